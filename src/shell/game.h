@@ -1,0 +1,37 @@
+// The one context of the game: its state and the components of the main
+// form, on whichever backend the program runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/components.h"
+#include "shell/game_state.h"
+
+// The game timer fires every 15.625 ms: the 1 ms interval the game asked for,
+// rounded up to the desktop clock's granularity of its day, so play runs at
+// 64 ticks a second as its players knew it.
+constexpr double TickMs = 15.625;
+
+struct Game : GameState {
+  explicit Game(Backend& backend);
+
+  Backend& Platform;
+  DXDraw DXDraw1;
+  const DXImageList& DXImageList1;
+  DXInput DXInput1;
+  DXWaveList DXWaveList1;
+  const DXImageList& DXImageList2;
+  MediaPlayer MediaPlayer1;
+  const DXImageList& DXImageList3;
+  struct Application Application;
+  RandomGenerator Generator;
+  // With --seed the first tick seeds the generator with this instead of the clock.
+  bool SeedFixed = false;
+  std::uint64_t FixedSeed = 0;
+
+  int Random(int n) { return Generator.Random(n); }
+  void Sleep(int ms) { Platform.Sleep(ms); }
+  void ShowCursor(bool show) { Platform.ShowCursor(show); }
+};
