@@ -1,6 +1,8 @@
 // Level files, drawing the maze and starting a level.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +12,15 @@ struct Game;
 struct LevelError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The ten cell codes the hero and the ghosts may walk on: empty, power
+// pellet, pellet, the five bonus items and the two tunnel mouths. Every
+// other code is a wall, drawn or not.
+constexpr std::array<int, 10> PassableCodes = {0, 1, 2, 201, 202, 203, 204, 205, 300, 301};
+
+constexpr bool IsPassable(int code) {
+  return std::find(PassableCodes.begin(), PassableCodes.end(), code) != PassableCodes.end();
+}
 
 void LoadLevels(Game& g);
 void DrawCell(Game& g, int row, int col);
