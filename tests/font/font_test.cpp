@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -360,6 +361,10 @@ TEST(BitmapFont, DamagedFilesGiveAnErrorNamingTheLine) {
     if (at == std::string::npos) throw std::logic_error("fixture text not found: " + from);
     return text.replace(at, from.size(), to);
   };
+  // The number of the line on which the text first has `what`.
+  const auto lineOf = [&](const std::string& what) {
+    return 1 + static_cast<int>(std::count(good.begin(), good.begin() + good.find(what), '\n'));
+  };
   struct Case {
     const char* What;
     std::string Text;
@@ -371,12 +376,12 @@ TEST(BitmapFont, DamagedFilesGiveAnErrorNamingTheLine) {
       {"cut in the middle", good.substr(0, good.size() / 2), std::nullopt},
       {"cut before ENDFONT", good.substr(0, good.rfind("ENDFONT")), std::nullopt},
       {"cut inside a bitmap", good.substr(0, good.find("BITMAP\n", good.find("U+0041")) + 10), std::nullopt},
-      {"bitmap row not hex", replaced("BITMAP\n80\n", "BITMAP\nZ0\n"), std::nullopt},
+      {"bitmap row not hex", replaced("BITMAP\n80\n", "BITMAP\nZ0\n"), lineOf("BITMAP\n80\n") + 1},
       {"bitmap row too short", replaced("BBX 5 8 0 0\nBITMAP\n20\n", "BBX 5 8 0 0\nBITMAP\n2\n"), std::nullopt},
       {"bitmap row missing", replaced("BITMAP\n80\n", "BITMAP\n\n"), std::nullopt},
       {"too many bitmap rows", replaced("BITMAP\n80\n", "BITMAP\n80\n80\n80\n80\n80\n80\n80\n80\n80\n"),
        std::nullopt},
-      {"no ENCODING", replaced("ENCODING 65\n", ""), std::nullopt},
+      {"no ENCODING", replaced("ENCODING 65\n", ""), lineOf("STARTCHAR U+0041")},
       {"no DWIDTH", replaced("DWIDTH 3 0\n", ""), std::nullopt},
       {"no BBX", replaced("BBX 0 0 0 0\n", ""), std::nullopt},
       {"huge BBX", replaced("BBX 0 0 0 0\n", "BBX 100000 100000 0 0\n"), std::nullopt},
@@ -386,7 +391,7 @@ TEST(BitmapFont, DamagedFilesGiveAnErrorNamingTheLine) {
       {"glyph count wrong", replaced("CHARS 103\n", "CHARS 104\n"), std::nullopt},
       {"two glyphs for one code", replaced("ENCODING 66\n", "ENCODING 65\n"), std::nullopt},
       {"ENDCHAR missing", replaced("ENDCHAR\nSTARTCHAR U+0021", "STARTCHAR U+0021"), std::nullopt},
-      {"bad ascent", replaced("FONT_ASCENT 9\n", "FONT_ASCENT 9x\n"), 7},
+      {"bad ascent", replaced("FONT_ASCENT 9\n", "FONT_ASCENT 9x\n"), lineOf("FONT_ASCENT")},
   };
   for (const Case& c : cases) {
     try {
