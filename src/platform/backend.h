@@ -33,6 +33,9 @@ class Backend {
   // Pauses; nothing of the game runs meanwhile.
   virtual void Sleep(int ms) = 0;
   virtual void ShowCursor(bool show) = 0;
+  // Rests until a key may have changed (a few milliseconds at most), so a
+  // loop that polls for a key does not burn a core. Changes no input state.
+  virtual void WaitForInput() {}
   // Returns when the next tick of the game timer is due.
   virtual void WaitForNextTick() = 0;
   // Milliseconds of a clock that seeds the random generator.

@@ -1,0 +1,36 @@
+// Between levels 4 and 5: the castle without its prisoner, the alarm, and
+// the ghosts talking about Mumpel. Nothing skips it.
+#include <array>
+
+#include "front_end/front_end.h"
+#include "front_end/text_line.h"
+#include "shell/game.h"
+
+namespace {
+
+// Blue: Inky. Red: Blinky. The first line has no pause: it flashes for one
+// present and the second follows at once.
+constexpr std::array<SceneLine, 5> AlarmLines = {{
+    {false, clBlue, "Alarm! Alarm! ", 0},
+    {true, clBlue, "Mumpel hat bereits viele Kerker überwunden! ", 3000},
+    {true, clRed, "Bleib ruhig! ", 3000},
+    {true, clRed, "Er hat keine Ahnung vom dem was ihn noch erwartet ", 3000},
+    {true, clRed, "Mumpel gehört uns!", 3000},
+}};
+
+}  // namespace
+
+void AlarmCutScene(Game& g) {
+  g.DXDraw1.FillBlack();
+  g.DXWaveList1.PlayWave(7);
+  g.DXDraw1.Present();
+  g.DXDraw1.DrawImage(g.DXImageList2, 5, 50, 20);
+  g.DXDraw1.Present();
+  g.Sleep(3000);
+  g.DXDraw1.SetBrushStyle(BrushStyle::Clear);
+  for (const SceneLine& line : AlarmLines) {
+    if (line.BoxFirst) ClearTextLine(g);
+    ShowTextLine(g, line.Colour, line.Text);
+    if (line.WaitMs > 0) g.Sleep(line.WaitMs);
+  }
+}
