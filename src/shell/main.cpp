@@ -1,16 +1,21 @@
 // Program entry: reads the command line, brings up the window (or the
-// headless backend) and runs the game timer until the game ends.
+// headless backend), and runs the game timer until the game ends. Demos are
+// recorded, played back and timed here, around the game.
 #include <charconv>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "maze/maze.h"
 #include "platform/headless_backend.h"
 #include "platform/sdl_backend.h"
+#include "shell/demo.h"
 #include "shell/game.h"
 #include "shell/shell.h"
 
@@ -19,40 +24,42 @@ namespace {
 struct Options {
   SdlOptions Sdl;
   bool Headless = false;
-  bool SeedGiven = false;
-  std::uint64_t Seed = 0;
+  std::optional<std::uint64_t> Seed;
+  std::string Record, Play, TimeDemo, Trace;
 };
 
 constexpr const char* Usage =
     "Usage: zorblix [options]\n"
-    "Runs the game in the current directory, which holds the level and music files.\n"
+    "Plays Zorblix in the current directory, which holds the level and music files.\n"
     "\n"
-    "  --window        play in a window instead of the full screen\n"
-    "  --scale N       the window's size: N times 320 x 240 (or 320 x 200 with --no-aspect)\n"
-    "  --no-aspect     square pixels instead of the 4:3 shape of a 320 x 200 screen\n"
-    "  --headless      run without a window or sound (the keys see nothing; the program ends at the first poll)\n"
-    "  --seed N        seed the random generator with N instead of the clock\n"
-    "  --tick-ms MS    the game timer's period in milliseconds (default 15.625)\n"
-    "  --help          show this text and end\n"
-    "  --version       show the version and end\n";
+    "  --window          play in a window instead of the full screen\n"
+    "  --scale N         the window's size: N times 320 x 240 (N times 320 x 200 with --no-aspect)\n"
+    "  --no-aspect       square pixels instead of the 4:3 shape of a 320 x 200 screen\n"
+    "  --seed N          seed the random generator with N instead of the clock\n"
+    "  --tick-ms MS      the game timer's period in milliseconds (default 15.625)\n"
+    "  --record FILE     play normally and write a demo of the game to FILE\n"
+    "  --play FILE       play the demo FILE back in real time (the keyboard is ignored)\n"
+    "  --timedemo FILE   play the demo FILE back without a window as fast as possible, then print\n"
+    "                    the ticks, the time taken, ticks per second and a hash of the final state\n"
+    "  --trace FILE      write a line of JSON per tick to FILE (with any of the above)\n"
+    "  --headless        run without a window or sound; the program ends at the first poll of the keys\n"
+    "  --help            show this text and end\n"
+    "  --version         show the version and end\n";
 
 template <typename T>
 bool ParseNumber(std::string_view text, T& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc{} && p == end;
+  return ec == std::errc{} && p == end && !text.empty();
 }
 
 // Returns -1 to go on, or the exit status to end with.
 int ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    auto value = [&](std::string_view& v) {
-      if (i + 1 >= argc) return false;
-      v = argv[++i];
-      return true;
-    };
-    std::string_view v;
+    const bool hasValue = i + 1 < argc;
+    const std::string_view v = hasValue ? argv[i + 1] : "";
+    bool ok = true;
     if (a == "--help") {
       std::cout << Usage;
       return 0;
@@ -65,22 +72,36 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.Sdl.Aspect = false;
     } else if (a == "--headless") {
       o.Headless = true;
-    } else if (a == "--scale" && value(v) && ParseNumber(v, o.Sdl.Scale) && o.Sdl.Scale >= 1 && o.Sdl.Scale <= 16) {
+    } else if (a == "--scale") {
+      ok = hasValue && ParseNumber(v, o.Sdl.Scale) && o.Sdl.Scale >= 1 && o.Sdl.Scale <= 16;
       o.Sdl.Window = true;
-    } else if (a == "--seed" && value(v) && ParseNumber(v, o.Seed)) {
-      o.SeedGiven = true;
-    } else if (a == "--tick-ms" && value(v)) {
-      std::string s(v);
+      ++i;
+    } else if (a == "--seed") {
+      std::uint64_t seed = 0;
+      ok = hasValue && ParseNumber(v, seed);
+      o.Seed = seed;
+      ++i;
+    } else if (a == "--tick-ms") {
+      const std::string value(v);
       char* end = nullptr;
-      o.Sdl.TickMs = std::strtod(s.c_str(), &end);
-      if (end == s.c_str() || *end != '\0' || !(o.Sdl.TickMs >= 1.0 && o.Sdl.TickMs <= 1000.0)) {
-        std::cerr << "zorblix: --tick-ms takes a period from 1 to 1000 milliseconds\n";
-        return 2;
-      }
+      o.Sdl.TickMs = std::strtod(value.c_str(), &end);
+      ok = hasValue && end != value.c_str() && *end == '\0' && o.Sdl.TickMs >= 1.0 && o.Sdl.TickMs <= 1000.0;
+      ++i;
+    } else if (a == "--record" || a == "--play" || a == "--timedemo" || a == "--trace") {
+      ok = hasValue;
+      (a == "--record" ? o.Record : a == "--play" ? o.Play : a == "--timedemo" ? o.TimeDemo : o.Trace) = v;
+      ++i;
     } else {
-      std::cerr << "zorblix: unknown or incomplete option '" << a << "'\n\n" << Usage;
+      ok = false;
+    }
+    if (!ok) {
+      std::cerr << "zorblix: unknown option or bad value: " << a << "\n\n" << Usage;
       return 2;
     }
+  }
+  if (!o.TimeDemo.empty() + !o.Play.empty() + !o.Record.empty() > 1) {
+    std::cerr << "zorblix: --record, --play and --timedemo exclude each other\n";
+    return 2;
   }
   return -1;
 }
@@ -91,34 +112,85 @@ int main(int argc, char** argv) {
   Options options;
   if (int status = ParseOptions(argc, argv, options); status >= 0) return status;
 
-  std::unique_ptr<Backend> backend;
-  if (options.Headless) {
-    auto headless = std::make_unique<HeadlessBackend>();
-    headless->SetTickMs(options.Sdl.TickMs);
-    headless->SetKeyScript({}, true);
-    backend = std::move(headless);
+  // A demo is read whole, and refused, before anything runs.
+  Demo demo;
+  const std::string& demoFile = !options.TimeDemo.empty() ? options.TimeDemo : options.Play;
+  if (!demoFile.empty()) {
+    try {
+      demo = LoadDemo(demoFile);
+    } catch (const DemoError& e) {
+      std::cerr << "zorblix: " << e.what() << '\n';
+      return 2;
+    }
+    options.Seed = demo.Seed;
+    options.Sdl.TickMs = demo.TickMs;
+  }
+
+  std::unique_ptr<Backend> base;
+  HeadlessBackend* headless = nullptr;
+  if (options.Headless || !options.TimeDemo.empty()) {
+    auto h = std::make_unique<HeadlessBackend>();
+    h->SetTickMs(options.Sdl.TickMs);
+    h->SetKeyScript(options.TimeDemo.empty() ? std::vector<KeyRun>{} : demo.Runs, true);
+    headless = h.get();
+    base = std::move(h);
   } else {
     try {
-      backend = MakeSdlBackend(options.Sdl);
+      base = MakeSdlBackend(options.Sdl);
     } catch (const std::exception& e) {
       std::cerr << "zorblix: " << e.what() << '\n';
       return 1;
     }
   }
 
-  auto game = std::make_unique<Game>(*backend);
-  game->SeedFixed = options.SeedGiven;
-  game->FixedSeed = options.Seed;
-  try {
-    while (!game->Application.Terminated) {
-      backend->WaitForNextTick();
-      Timer1Timer(*game);
+  // Around the backend: the recorder or the player of a demo.
+  std::unique_ptr<Backend> wrapper;
+  if (!options.Record.empty()) {
+    if (!options.Seed) options.Seed = base->ClockMs();
+    try {
+      wrapper = std::make_unique<RecordingBackend>(*base, options.Record, *options.Seed, options.Sdl.TickMs);
+    } catch (const DemoError& e) {
+      std::cerr << "zorblix: " << e.what() << '\n';
+      return 2;
     }
-  } catch (const ProgramClosing&) {
-    // The window was closed: leave at once, wherever the game was.
-  } catch (const LevelError& e) {
-    backend->ShowError(std::string("Zorblix cannot start: ") + e.what());
-    return 1;
+  } else if (!options.Play.empty()) {
+    wrapper = std::make_unique<PlaybackBackend>(*base, demo.Runs);
   }
-  return 0;
+  Backend& backend = wrapper ? *wrapper : *base;
+
+  std::ofstream trace;
+  if (!options.Trace.empty()) {
+    trace.open(options.Trace, std::ios::trunc);
+    if (!trace) {
+      std::cerr << "zorblix: cannot write " << options.Trace << '\n';
+      return 2;
+    }
+  }
+
+  auto game = std::make_unique<Game>(backend);
+  if (options.Seed) {
+    game->SeedFixed = true;
+    game->FixedSeed = *options.Seed;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  long long ticks = 0;
+  int status = 0;
+  try {
+    ticks = RunTimer1(*game, trace.is_open() ? &trace : nullptr);
+  } catch (const ProgramClosing&) {
+    // The window was closed, a signal came or the demo ran out: leave at
+    // once, wherever the game was.
+    ticks = headless ? headless->Ticks : 0;
+  } catch (const LevelError& e) {
+    backend.ShowError(std::string("Zorblix cannot go on: ") + e.what());
+    status = 1;
+  }
+  if (auto* recorder = dynamic_cast<RecordingBackend*>(wrapper.get())) recorder->Finish();
+
+  if (!options.TimeDemo.empty() && status == 0) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("ticks %lld\nseconds %.3f\nticks per second %.0f\nhash %016llx\n", ticks, seconds,
+                seconds > 0 ? ticks / seconds : 0.0, static_cast<unsigned long long>(GameHash(*game)));
+  }
+  return status;
 }

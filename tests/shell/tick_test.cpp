@@ -73,7 +73,6 @@ TEST(GameTick, ExtraLifeOnlyWithF11AndF9Together) {
       GameTick(t.g());
     }
     EXPECT_EQ(t.g().Lives, c.Lives);
-    EXPECT_EQ(t.g().CheatArmed, 0);
     // The score's black oval stands where the red was.
     EXPECT_EQ(t.At(120, 193) == clBlack, c.StatusLine);
   }

@@ -1,0 +1,107 @@
+// Demos: the key states seen at every PollKeys, with the seed and the tick
+// period, as a small readable text file. A demo played back gives the game
+// the same states at the same polls, so it plays the same game again.
+//
+//   zorblix-demo 1
+//   seed 1234
+//   tick-ms 15.625
+//   120 -                 (120 polls with no state set)
+//   3 KeyLeft
+//   10 KeyLeft+KeyUp
+//   end
+//
+// The headless backend's key scripts are the same runs, so a test can state
+// a scenario as a short demo.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless_backend.h"
+
+struct Game;
+
+struct Demo {
+  std::uint64_t Seed = 0;
+  double TickMs = 15.625;
+  std::vector<KeyRun> Runs;
+};
+
+// A file that is not a demo: names the line.
+struct DemoError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+Demo ParseDemo(std::string_view text);
+Demo LoadDemo(const std::string& path);
+std::string InputStatesText(const InputStates& states);  // "KeyLeft+KeyUp", or "-"
+
+// Records the states of every poll while forwarding everything to the
+// backend under it. Each finished run is written at once; Finish writes the
+// last run and the end mark, also when the program ends by a closed window
+// or a signal.
+class RecordingBackend : public Backend {
+ public:
+  RecordingBackend(Backend& inner, const std::string& path, std::uint64_t seed, double tickMs);
+  ~RecordingBackend() override;
+  void Finish();
+
+  void Present(const Surface& s, bool vsync) override { inner_.Present(s, vsync); }
+  InputStates PollInput(std::span<const KeyBinding> keyMap) override;
+  void PlayWave(int wave) override { inner_.PlayWave(wave); }
+  void PlayMusic(const std::string& file) override { inner_.PlayMusic(file); }
+  void StopMusic() override { inner_.StopMusic(); }
+  void CloseMusic() override { inner_.CloseMusic(); }
+  void Sleep(int ms) override { inner_.Sleep(ms); }
+  void ShowCursor(bool show) override { inner_.ShowCursor(show); }
+  void WaitForInput() override { inner_.WaitForInput(); }
+  void WaitForNextTick() override { inner_.WaitForNextTick(); }
+  std::uint64_t ClockMs() override { return inner_.ClockMs(); }
+  void ShowError(const std::string& message) override { inner_.ShowError(message); }
+
+ private:
+  void WriteRun();
+
+  Backend& inner_;
+  std::ofstream out_;
+  KeyRun run_{0, {}};
+  bool finished_ = false;
+};
+
+// Plays a demo back on a backend with a window: the demo's states replace
+// the keyboard, which is still polled so that closing the window works.
+// When the demo runs out, the program ends.
+class PlaybackBackend : public Backend {
+ public:
+  PlaybackBackend(Backend& inner, std::vector<KeyRun> runs);
+
+  void Present(const Surface& s, bool vsync) override { inner_.Present(s, vsync); }
+  InputStates PollInput(std::span<const KeyBinding> keyMap) override;
+  void PlayWave(int wave) override { inner_.PlayWave(wave); }
+  void PlayMusic(const std::string& file) override { inner_.PlayMusic(file); }
+  void StopMusic() override { inner_.StopMusic(); }
+  void CloseMusic() override { inner_.CloseMusic(); }
+  void Sleep(int ms) override { inner_.Sleep(ms); }
+  void ShowCursor(bool show) override { inner_.ShowCursor(show); }
+  void WaitForNextTick() override { inner_.WaitForNextTick(); }
+  std::uint64_t ClockMs() override { return inner_.ClockMs(); }
+  void ShowError(const std::string& message) override { inner_.ShowError(message); }
+
+ private:
+  Backend& inner_;
+  HeadlessBackend script_;
+};
+
+// A hash of the whole game state, the random generator and the surface: the
+// same demo gives the same hash on every run and machine.
+std::uint64_t GameHash(const Game& g);
+
+// One line of JSON with what a tick left: tick, level, lives, score, the
+// hero and each ghost, the speed, the parity and the bonus-item clock.
+std::string TraceLine(const Game& g, long long tick);
