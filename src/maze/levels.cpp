@@ -1,0 +1,91 @@
+// The sixteen level files: "level1.inc" … "level16.inc" in the current
+// directory, one cell code per line, row by row, 32 lines to a row, 20 rows.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "maze/maze.h"
+#include "shell/game.h"
+
+namespace {
+
+constexpr int LevelFiles = 16;
+constexpr int FileRows = 20, FileColumns = 32;
+constexpr int CharsRead = 3;  // of each line only the first three characters count
+
+// A cell code as the level files write it: leading blanks, an optional sign
+// and digits, nothing after them. Only the first three characters of the line
+// are looked at, so "2000" reads as 200; "2 " is refused for its blank.
+std::optional<int> ParseCode(std::string_view line) {
+  std::string_view s = line.substr(0, CharsRead);
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i == s.size()) return std::nullopt;
+  int value = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return std::nullopt;
+    value = value * 10 + (s[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+// The line as a player can read it in an error message.
+std::string Shown(std::string_view line) {
+  constexpr std::size_t MaxShown = 20;
+  std::string out;
+  for (char c : line.substr(0, MaxShown)) out += (c >= ' ' && c <= '~') ? c : '?';
+  if (line.size() > MaxShown) out += "...";
+  return out;
+}
+
+std::string LevelFileName(int level) { return "level" + std::to_string(level) + ".inc"; }
+
+[[noreturn]] void Fail(const std::string& file, int line, const std::string& what) {
+  throw LevelError(file + ", line " + std::to_string(line) + ": " + what);
+}
+
+// Reads one level file into its plane of the store. Lines end in CR LF as
+// the level editor writes them; a bare LF is taken as well. Lines after the
+// 640th are never looked at.
+void LoadLevelFile(MazeStore& store, int level) {
+  const std::string file = LevelFileName(level);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw LevelError(file + ": cannot open the level file (" + std::strerror(errno) + ")");
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw LevelError(file + ": cannot read the level file");
+
+  std::size_t pos = 0;
+  int lineNo = 0;
+  for (int r = 1; r <= FileRows; ++r)
+    for (int k = 1; k <= FileColumns; ++k) {
+      ++lineNo;
+      if (pos >= text.size()) Fail(file, lineNo, "the file ends here, but a level has 640 lines");
+      std::size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      std::string_view line(text.data() + pos, end - pos);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      pos = end + 1;
+      const std::optional<int> code = ParseCode(line);
+      if (!code) Fail(file, lineNo, "\"" + Shown(line) + "\" is not a cell code");
+      store.Write(r, k, level, *code);
+    }
+}
+
+}  // namespace
+
+// Every level file is read into a copy of the store, which replaces the
+// game's store only when all sixteen have loaded: play never goes on from a
+// half-read maze. The copy keeps what no file covers (rows 21 and 22,
+// columns 33 and 34, levels 17 to 20) as it was.
+void LoadLevels(Game& g) {
+  auto fresh = std::make_unique<MazeStore>(g.Maze);
+  for (int level = 1; level <= LevelFiles; ++level) LoadLevelFile(*fresh, level);
+  g.Maze = *fresh;
+}
