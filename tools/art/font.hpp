@@ -1,0 +1,47 @@
+// Lettering: the generator's own label font for the contact sheet, the 5x7
+// block letters of the title and the game-over words, and the game's canvas
+// font read from its BDF file for the menu boxes.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "picture.hpp"
+
+namespace art {
+
+// The 5x7 block letters: rows of '#' and '.', or nullptr for a letter the
+// set does not have. Holds A-Z, the lower-case letters of the title, digits.
+const std::vector<std::string>* BlockGlyph(char c);
+// The bold capitals of the title, Z O R B L I X, 10 cells high.
+const std::vector<std::string>* TitleGlyph(char c);
+
+// The contact sheet's 3x5 label font (capitals, digits, a few signs), drawn
+// at a whole scale. Returns the width drawn.
+int DrawLabel(Picture& p, int x, int y, const std::string& text, Rgb colour, int scale);
+int LabelWidth(const std::string& text, int scale);
+
+// A bitmap font read from a BDF file.
+class BdfFont {
+ public:
+  struct Glyph {
+    int advance = 0;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    std::vector<std::vector<bool>> bits;  // [row][column]
+  };
+  // Reads the file; returns false with a message in error on failure.
+  bool Load(const std::string& path, std::string& error);
+  // Draws UTF-8 text with the top-left corner of its first character cell
+  // at (x, y), as the game's canvas does. Returns the width drawn.
+  int Draw(Picture& p, int x, int y, const std::string& utf8, Rgb colour) const;
+  int Width(const std::string& utf8) const;
+  int Ascent() const { return ascent_; }
+  int Descent() const { return descent_; }
+
+ private:
+  std::map<int, Glyph> glyphs_;
+  int ascent_ = 0, descent_ = 0;
+};
+
+}  // namespace art

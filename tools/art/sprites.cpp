@@ -1,0 +1,333 @@
+// The sprites of play: the hero Mumpel, the four ghosts and their
+// frightened looks, the bonus items, the points markers and the erasers.
+// All 11x11 or 10x10 on white, which the game draws as transparent.
+#include <cstdlib>
+#include <map>
+
+#include "families.hpp"
+
+namespace art {
+
+namespace {
+
+// Mumpel's yellows, lit from the top left.
+constexpr Rgb kHeroOutline{120, 72, 0};
+constexpr Rgb kHeroShade{232, 168, 0};
+constexpr Rgb kHeroLight{255, 255, 168};
+constexpr Rgb kHeroGleam{255, 255, 232};
+
+bool InDisc(int dx, int dy, int r2) { return dx * dx + dy * dy <= r2; }
+
+// Is (dx, dy) inside a mouth that opens toward +x? Shut has no mouth; half
+// opens about 18 degrees either side, wide 34, gaping (dying) 45.
+bool InMouth(int dx, int dy, int opening) {
+  if (dx <= 0) return false;
+  switch (opening) {
+    case 1: return 3 * std::abs(dy) <= dx;
+    case 2: return 3 * std::abs(dy) <= 2 * dx;
+    case 3: return std::abs(dy) <= dx;
+  }
+  return false;
+}
+
+// Turns screen offsets into the frame of a hero facing `f`, so that the
+// mouth test always looks along +x.
+void ToFacing(Facing f, int dx, int dy, int& fx, int& fy) {
+  fx = dx, fy = dy;
+  switch (f) {
+    case Facing::Right: fx = dx, fy = dy; break;
+    case Facing::Left: fx = -dx, fy = dy; break;
+    case Facing::Down: fx = dy, fy = dx; break;
+    case Facing::Up: fx = -dy, fy = dx; break;
+  }
+}
+
+// A yellow disc of squared radius r2 centred on (5, 5) of an 11x11 sprite,
+// with its mouth cut out, a dark outline and three tones of shading.
+Picture YellowDisc(int r2, Facing f, int opening) {
+  Picture p(11, 11, kWhite);
+  auto inside = [&](int x, int y) {
+    if (x < 0 || y < 0 || x > 10 || y > 10) return false;
+    int fx, fy;
+    ToFacing(f, x - 5, y - 5, fx, fy);
+    return InDisc(x - 5, y - 5, r2) && !InMouth(fx, fy, opening);
+  };
+  for (int y = 0; y < 11; ++y)
+    for (int x = 0; x < 11; ++x) {
+      if (!inside(x, y)) continue;
+      const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+      const int s = (x - 5) + (y - 5);  // light falls from the top left
+      Rgb c = kYellow;
+      if (edge) c = kHeroOutline;
+      else if (s >= 4) c = kHeroShade;
+      else if (s <= -5) c = kHeroLight;
+      p.Set(x, y, c);
+    }
+  // A gleam on the lit shoulder of a full-sized disc.
+  if (r2 >= 30 && inside(3, 3)) p.Set(3, 3, kHeroGleam);
+  return p;
+}
+
+
+// The ghost's body in four tones of its colour: o dark outline, L the lit
+// dome on the upper left, B the body colour, S the shaded lower right.
+const std::vector<std::string> kGhostTones = {
+    "...ooooo...",
+    "..oLLBBBo..",
+    ".oLLBBBBBo.",
+    ".oLBBBBBBo.",
+    "oLBBBBBBBSo",
+    "oBBBBBBBBSo",
+    "oBBBBBBBBSo",
+    "oBBBBBBBBSo",
+    "oBBBBBBBSSo",
+    "oBoBBoBSoSo",
+    "oo.oo.oo.oo",
+};
+
+// Every ghost picture covers exactly the pixels of this one shape.
+bool GhostCovers(int x, int y) { return kGhostTones[std::size_t(y)][std::size_t(x)] != '.'; }
+
+Picture GhostBody(Rgb body, Rgb outline, Rgb light, Rgb shade) {
+  return FromGrid(kGhostTones, {{'o', outline}, {'L', light}, {'B', body}, {'S', shade}}, kWhite);
+}
+
+// The eyes by the way the ghost looks: w eye white, p pupil.
+const std::vector<std::string>& EyesLooking(Facing f) {
+  static const std::vector<std::string> right = {
+      "...........", "...........", "...........", "...ww..ww..", "...wp..wp..", "...wp..wp..",
+  };
+  static const std::vector<std::string> left = {
+      "...........", "...........", "...........", "..ww..ww...", "..pw..pw...", "..pw..pw...",
+  };
+  static const std::vector<std::string> up = {
+      "...........", "...........", "..pp...pp..", "..ww...ww..", "..ww...ww..",
+  };
+  static const std::vector<std::string> down = {
+      "...........", "...........", "...........", "...........", "..ww...ww..", "..ww...ww..", "..pp...pp..",
+  };
+  switch (f) {
+    case Facing::Right: return right;
+    case Facing::Left: return left;
+    case Facing::Up: return up;
+    case Facing::Down: break;
+  }
+  return down;
+}
+
+// The frightened face: e eyes, m the wavering mouth.
+const std::vector<std::string> kFrightenedFace = {
+    "...........", "...........", "...........", "...ee.ee...", "...ee.ee...", "...........",
+    "...........", "..m.m.m.m..", "...m.m.m...",
+};
+
+Rgb GhostColour(GhostName who) {
+  switch (who) {
+    case GhostName::Blinky: return {255, 0, 0};
+    case GhostName::Inky: return {102, 153, 255};
+    case GhostName::Pinky: return {255, 153, 204};
+    case GhostName::Clyde: break;
+  }
+  return {255, 102, 0};
+}
+
+// Tiny digits for the points markers, 3x5 (the 1 is 2 wide).
+const std::vector<std::string>& MarkerDigit(char d) {
+  static const std::map<char, std::vector<std::string>> digits = {
+      {'0', {"###", "#.#", "#.#", "#.#", "###"}}, {'1', {".#", "##", ".#", ".#", ".#"}},
+      {'2', {"###", "..#", "###", "#..", "###"}}, {'4', {"#.#", "#.#", "###", "..#", "..#"}},
+      {'6', {"###", "#..", "###", "#.#", "###"}}, {'8', {"###", "#.#", "###", "#.#", "###"}},
+  };
+  return digits.at(d);
+}
+
+}  // namespace
+
+Picture Hero(Facing facing, Mouth mouth) { return YellowDisc(30, facing, int(mouth)); }
+
+// Dying: the mouth gapes upward, then the disc shrinks in three stages and
+// goes off in a small grey burst.
+Picture HeroDying(int frame) {
+  switch (frame) {
+    case 1: return YellowDisc(30, Facing::Up, 3);
+    case 2: return YellowDisc(20, Facing::Up, 2);
+    case 3: return YellowDisc(10, Facing::Up, 0);
+    case 4: return YellowDisc(4, Facing::Up, 0);
+    default: break;
+  }
+  static const std::vector<std::string> burst = {
+      "...........", ".....l.....", "..l..g..l..", "...g...g...", "....dgd....", ".lg.gwg.gl.",
+      "....dgd....", "...g...g...", "..l..g..l..", ".....l.....", "...........",
+  };
+  return FromGrid(burst, {{'l', {200, 200, 200}}, {'g', {150, 150, 150}}, {'d', {96, 96, 96}}, {'w', {236, 236, 236}}},
+                  kWhite);
+}
+
+Picture Ghost(GhostName who, Facing looking) { return GhostInColour(GhostColour(who), looking); }
+
+Picture GhostInColour(Rgb body, Facing looking) {
+  Picture p = GhostBody(body, Shade(body, 104), Mix(body, kWhite, 110), Shade(body, 196));
+  PaintGrid(p, 0, 0, EyesLooking(looking), {{'w', kLightGrey}, {'p', kBlue}});
+  return p;
+}
+
+// Frightened: 65 blue with light grey eyes and mouth, 66 the same with the
+// two colours swapped, for the flicker when the fright runs out.
+Picture FrightenedGhost(bool light) {
+  const Rgb body = light ? kLightGrey : kBlue;
+  const Rgb face = light ? kBlue : kLightGrey;
+  Picture p = light ? GhostBody(body, Rgb{112, 112, 150}, Rgb{246, 246, 246}, Rgb{196, 196, 212})
+                    : GhostBody(body, Rgb{0, 0, 110}, Rgb{96, 96, 255}, Rgb{0, 0, 196});
+  PaintGrid(p, 0, 0, kFrightenedFace, {{'e', face}, {'m', face}});
+  return p;
+}
+
+// The eraser blackens exactly what a ghost covers.
+Picture GhostEraser() {
+  Picture p(11, 11, kWhite);
+  for (int y = 0; y < 11; ++y)
+    for (int x = 0; x < 11; ++x)
+      if (GhostCovers(x, y)) p.Set(x, y, kBlack);
+  return p;
+}
+
+Picture EraseSquare() { return Picture(11, 11, kBlack); }
+
+Picture Cherry() {
+  return FromGrid(
+      {
+          "......GGg.",
+          "......GG..",
+          ".....G.G..",
+          "....G..G..",
+          ".ooo...G..",
+          "oRhRooooo.",
+          "oRRRoRhRRo",
+          "oRRroRRRRo",
+          ".ooooRRRro",
+          ".....oooo.",
+      },
+      {{'o', {96, 0, 24}}, {'R', {226, 16, 40}}, {'r', {160, 0, 32}}, {'h', {255, 176, 176}},
+       {'G', {40, 112, 16}}, {'g', {120, 200, 48}}},
+      kWhite);
+}
+
+Picture Strawberry() {
+  return FromGrid(
+      {
+          "...lLLl...",
+          "..lLllLl..",
+          ".oRlLLlRo.",
+          "oRhRsRRsRo",
+          "oRsRRRsRro",
+          "oRRRsRRsro",
+          ".oRsRRsro.",
+          "..oRRsro..",
+          "...orro...",
+          "....oo....",
+      },
+      {{'o', {112, 0, 24}}, {'R', {232, 32, 48}}, {'r', {168, 8, 40}}, {'h', {255, 160, 160}},
+       {'s', {255, 232, 120}}, {'L', {80, 184, 48}}, {'l', {24, 104, 24}}},
+      kWhite);
+}
+
+Picture Apple() {
+  return FromGrid(
+      {
+          ".....bLL..",
+          ".....bLl..",
+          ".oooobooo.",
+          "oRhhRoRRRo",
+          "oRhRRRRRRo",
+          "oRRRRRRRro",
+          "oRRRRRRrro",
+          ".oRRRRrro.",
+          "..oRRrro..",
+          "...oooo...",
+      },
+      {{'o', {104, 8, 16}}, {'R', {216, 32, 32}}, {'r', {152, 16, 24}}, {'h', {255, 168, 152}},
+       {'b', {112, 64, 24}}, {'L', {96, 192, 48}}, {'l', {32, 112, 24}}},
+      kWhite);
+}
+
+Picture Hamburger() {
+  return FromGrid(
+      {
+          "..oooooo..",
+          ".oBsBBsBo.",
+          "oBBBBsBBBo",
+          "obbbbbbbbo",
+          "GgGgGgGgGg",
+          "oYYYYYYYYo",
+          "oPPPPPPPPo",
+          "oppppppppo",
+          "oBBBBBBBBo",
+          ".oooooooo.",
+      },
+      {{'o', {96, 48, 8}}, {'B', {232, 160, 64}}, {'b', {192, 112, 32}}, {'s', {255, 240, 200}},
+       {'G', {64, 176, 32}}, {'g', {24, 120, 16}}, {'Y', {255, 208, 0}}, {'P', {128, 56, 24}},
+       {'p', {88, 32, 8}}},
+      kWhite);
+}
+
+// A little Mumpel with a green plus: one life more.
+Picture ExtraLife() {
+  return FromGrid(
+      {
+          ".......P..",
+          ".......P..",
+          ".....PPPPP",
+          "..ooo..P..",
+          ".oLYYo.P..",
+          "oLYYo.....",
+          "oYYo......",
+          "oYYSo.....",
+          ".oSSSo....",
+          "..ooo.....",
+      },
+      {{'o', kHeroOutline}, {'Y', kYellow}, {'L', kHeroLight}, {'S', kHeroShade}, {'P', {0, 200, 0}}}, kWhite);
+}
+
+// The points of an eaten ghost in small cyan digits. The noughts are
+// round and stand close, so that 200, 400 and 800 fit in one line; 1600
+// is too wide for one and stands in two, 16 over 00.
+Picture PointsMarker(int points) {
+  Picture p(10, 10, kWhite);
+  const Rgb ink{64, 224, 255};
+  const std::vector<std::string> noughts = {".#..#.", "#.##.#", "#.##.#", "#.##.#", ".#..#."};
+  const std::string text = std::to_string(points);
+  if (text.size() == 3) {
+    PaintGrid(p, 0, 2, MarkerDigit(text[0]), {{'#', ink}});
+    PaintGrid(p, 4, 2, noughts, {{'#', ink}});
+  } else {
+    PaintGrid(p, 2, 0, MarkerDigit(text[0]), {{'#', ink}});
+    PaintGrid(p, 5, 0, MarkerDigit(text[1]), {{'#', ink}});
+    PaintGrid(p, 2, 5, noughts, {{'#', ink}});
+  }
+  return p;
+}
+
+Picture GameOverWords() {
+  Picture p(50, 20, kBlack);
+  const std::string words = "GAME OVER";
+  int x = 1;
+  for (char c : words) {
+    if (c == ' ') {
+      x += 2;
+      continue;
+    }
+    const auto& g = *BlockGlyph(c);
+    for (int row = 0; row < 7; ++row)
+      for (int col = 0; col < 5; ++col)
+        if (g[std::size_t(row)][std::size_t(col)] == '#') {
+          // Each row of the letter stands two pixels tall, the lower one a
+          // shade darker, which gives the words some body.
+          p.Set(x + col, 3 + 2 * row, kWhite);
+          p.Set(x + col, 4 + 2 * row, row >= 5 ? Rgb{176, 176, 176} : Rgb{224, 224, 224});
+        }
+    x += 6;
+  }
+  return p;
+}
+
+}  // namespace art
