@@ -12,13 +12,20 @@ namespace art {
 
 namespace {
 
-// Vertical run of tones from c0 at y0 to c1 at y1, dithered.
-void SkyRamp(Picture& p, int y0, int y1, Rgb c0, Rgb c1) {
-  for (int y = y0; y < y1; ++y) {
-    const int t = (y - y0) * 256 / std::max(1, y1 - y0);  // 0..255
-    const Rgb a = Mix(c0, c1, (t / 32) * 32), b = Mix(c0, c1, std::min(256, (t / 32 + 1) * 32));
-    for (int x = 0; x < p.w; ++x) p.Set(x, y, Dither(a, b, (t % 32) / 2, x, y));
-  }
+// A colour from a run of stops at t (0..256), dithered between the two
+// stops it falls between.
+Rgb Ramp(const std::vector<Rgb>& stops, int t, int x, int y) {
+  const int segments = int(stops.size()) - 1;
+  t = std::clamp(t, 0, 256);
+  const int pos = t * segments * 16 / 256;  // in sixteenths of a segment
+  const int seg = std::min(segments - 1, pos / 16);
+  return Dither(stops[std::size_t(seg)], stops[std::size_t(seg) + 1], pos - seg * 16, x, y);
+}
+
+// A sky: the run of stops from y0 down to y1.
+void SkyRamp(Picture& p, int y0, int y1, const std::vector<Rgb>& stops) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < p.w; ++x) p.Set(x, y, Ramp(stops, (y - y0) * 256 / std::max(1, y1 - y0), x, y));
 }
 
 // Brightens or darkens a colour by a signed amount on all channels.
@@ -48,7 +55,7 @@ void Ball(Picture& p, int cx, int cy, int r, Rgb dark, Rgb mid, Rgb light, int l
 
 // --- The forest before the castle ----------------------------------------
 
-constexpr Rgb kTrunkDark{96, 16, 16}, kTrunk{160, 32, 24}, kTrunkLit{208, 72, 48};
+constexpr Rgb kTrunkDark{72, 12, 16}, kTrunk{140, 28, 24}, kTrunkLit{196, 64, 48};
 
 void Moon(Picture& p, int cx, int cy, int r) {
   for (int y = cy - 3 * r; y <= cy + 3 * r; ++y)
@@ -64,8 +71,8 @@ void Moon(Picture& p, int cx, int cy, int r) {
       } else {
         // A halo that thins out with distance.
         const int d = Isqrt(d2);
-        const int level = std::max(0, 16 - (d - r) * 16 / (2 * r));
-        if (level > 0) p.Set(x, y, Dither(p.At(x, y), Mix(p.At(x, y), Rgb{120, 120, 170}, 140), level, x, y));
+        const int level = std::max(0, 12 - (d - r) * 12 / (2 * r));
+        if (level > 0) p.Set(x, y, Dither(p.At(x, y), Mix(p.At(x, y), Rgb{96, 96, 150}, 110), level, x, y));
       }
     }
 }
@@ -108,7 +115,7 @@ void Tree(Picture& p, int x, int groundY, int height, int trunkW, int crownR, in
   // Roots spreading a little at the foot.
   p.Set(x - 1, groundY - 1, fade(kTrunk)), p.Set(x + trunkW, groundY - 1, fade(kTrunkDark));
   // The crown: a heap of leaf balls lit from the upper left.
-  const Rgb dark = fade({8, 40, 16}), mid = fade({24, 88, 32}), light = fade({72, 144, 56});
+  const Rgb dark = fade({4, 26, 16}), mid = fade({16, 60, 32}), light = fade({48, 108, 56});
   const int cx = x + trunkW / 2, cy = top;
   for (int i = 0; i < 7; ++i) {
     const int bx = cx + dice.Range(-crownR, crownR), by = cy + dice.Range(-crownR, crownR / 2);
@@ -143,7 +150,7 @@ void StoneWall(Picture& p, int x0, int y0, int x1, int y1, int brickW, int brick
 // The castle on the right: a wall with battlements, a tower and a gate.
 // Destroyed, it is a broken stump over a heap of rubble under smoke.
 void Castle(Picture& p, bool destroyed, Dice& dice) {
-  const Rgb stone{120, 120, 132};
+  const Rgb stone{104, 104, 120};
   const int x0 = 226, groundY = 146;
   if (!destroyed) {
     StoneWall(p, x0, 62, 320, groundY, 12, 6, stone, 18, dice);
@@ -194,34 +201,63 @@ void Castle(Picture& p, bool destroyed, Dice& dice) {
     }
     return;
   }
-  // Destroyed: a jagged stump of wall, the tower gone.
-  int top = 110;
-  for (int x = x0; x < 320; ++x) {
-    top = std::clamp(top + dice.Range(-4, 4), 92, 132);
-    if (x > 268 && x < 280) top = std::max(top, 128);  // the breach where the gate stood
-    StoneWall(p, x, top, x + 1, groundY, 12, 6, stone, 6, dice);
-    p.Set(x, top, {90, 90, 100});
+  // Destroyed: the wall broken down brick by brick to a ragged stump, the
+  // tower snapped off, the gate buried under rubble, smoke and embers.
+  for (int col = 0; col * 12 + x0 < 320; ++col) {
+    const int bx = x0 + col * 12;
+    int top = 78 + dice.Below(6) * 6;
+    if (bx >= 240 && bx < 280) top = std::max(top, 116);  // the breach where the gate stood
+    for (int step = 0; step < 2; ++step) {  // ragged: half bricks stand a course higher
+      const int sx = bx + step * 6, st = top - (dice.Below(3) == 0 ? 6 : 0);
+      StoneWall(p, sx, st, sx + 6, groundY, 12, 6, stone, 6, dice);
+      for (int x = sx; x < sx + 6; ++x) p.Set(x, st, Lift(stone, 30));  // broken edge catches the moon
+    }
   }
-  // Rubble heaped along the foot.
-  for (int i = 0; i < 140; ++i) {
-    const int rx = dice.Range(x0 - 24, 319), ry = groundY - dice.Below(14) + Isqrt(std::abs(rx - 270)) / 2;
+  // The stump of the tower, snapped off at a slant.
+  for (int x = 282; x < 316; ++x) {
+    const int top = 64 + (x - 282) * 2 / 3 + ((x * 7) % 5);
+    StoneWall(p, x, top, x + 1, groundY, 10, 6, Lift(stone, -8), 4, dice);
+    p.Set(x, top, Lift(stone, 24));
+  }
+  // Rubble heaped along the foot, highest before the breach.
+  for (int i = 0; i < 260; ++i) {
+    const int rx = dice.Range(x0 - 30, 319);
+    const int heap = std::max(0, 26 - std::abs(rx - 262) / 3);
+    const int ry = groundY + 4 - dice.Below(std::max(2, heap));
     const int r = 1 + dice.Below(3);
-    const Rgb c = Lift(stone, dice.Range(-40, 20));
+    const Rgb c = Lift(stone, dice.Range(-44, 16));
     for (int y = ry - r; y <= ry + r; ++y)
       for (int x = rx - r - 1; x <= rx + r + 1; ++x)
-        if ((x - rx) * (x - rx) + 2 * (y - ry) * (y - ry) <= r * r + 1) p.Set(x, y, y < ry ? Lift(c, 16) : c);
+        if ((x - rx) * (x - rx) + 2 * (y - ry) * (y - ry) <= r * r + 1)
+          p.Set(x, y, y < ry ? Lift(c, 18) : x > rx ? Lift(c, -20) : c);
   }
-  // Smoke rising from the ruin and embers in it.
-  for (int i = 0; i < 26; ++i) {
-    const int sy = 96 - i * 4, sx = 276 + (i * i) % 9 - i;
-    const int r = 4 + i / 3;
-    for (int y = sy - r; y <= sy + r; ++y)
-      for (int x = sx - r; x <= sx + r; ++x)
-        if (p.Inside(x, y) && (x - sx) * (x - sx) + (y - sy) * (y - sy) <= r * r)
-          p.Set(x, y, Dither(p.At(x, y), Rgb{92, 92, 104}, std::max(2, 10 - i / 3), x, y));
+  // Fires in the ruin: a glow, then flames.
+  for (int fx : {250, 276, 304}) {
+    const int fy = 132 - (fx % 3) * 4;
+    for (int y = fy - 20; y < fy + 14; ++y)
+      for (int x = fx - 20; x < fx + 20; ++x) {
+        if (!p.Inside(x, y)) continue;
+        const int d = Isqrt((x - fx) * (x - fx) + (y - fy) * (y - fy));
+        if (d < 20) p.Set(x, y, Dither(p.At(x, y), Mix(p.At(x, y), Rgb{255, 120, 32}, 120), (20 - d) * 12 / 20, x, y));
+      }
+    const std::vector<std::string> flame = {"...y...", "..yoy..", ".yoWoy.", ".oWWWo.", "yorWroy", ".rrorr."};
+    PaintGrid(p, fx - 3, fy - 4, flame, {{'y', {255, 208, 48}}, {'o', {255, 136, 24}}, {'W', {255, 244, 200}}, {'r', {200, 48, 16}}});
   }
-  for (int i = 0; i < 30; ++i) {
-    const int ex = dice.Range(236, 316), ey = dice.Range(118, 146);
+  // Smoke rising and drifting to the left in the night wind.
+  for (int src : {250, 300})
+    for (int i = 0; i < 34; ++i) {
+      const int sy = 118 - i * 4, sx = src - i * i / 14 + (i % 3);
+      const int r = 3 + i / 4;
+      const int thick = std::max(3, 14 - i / 3);
+      for (int y = sy - r; y <= sy + r; ++y)
+        for (int x = sx - r; x <= sx + r; ++x)
+          if (p.Inside(x, y) && (x - sx) * (x - sx) + (y - sy) * (y - sy) <= r * r) {
+            const Rgb smoke = (x - sx) + (y - sy) < 0 ? Rgb{112, 108, 120} : Rgb{72, 68, 80};
+            p.Set(x, y, Dither(p.At(x, y), smoke, thick, x, y));
+          }
+    }
+  for (int i = 0; i < 40; ++i) {
+    const int ex = dice.Range(232, 318), ey = dice.Range(60, 140);
     p.Set(ex, ey, dice.Below(2) ? Rgb{255, 120, 16} : Rgb{255, 200, 48});
   }
 }
@@ -229,7 +265,7 @@ void Castle(Picture& p, bool destroyed, Dice& dice) {
 Picture ForestScene(bool destroyed) {
   Picture p(320, 170, kBlack);
   Dice dice(0x5C4105u);
-  SkyRamp(p, 0, 120, {6, 6, 28}, {48, 44, 96});
+  SkyRamp(p, 0, 124, {{4, 4, 20}, {10, 10, 40}, {22, 20, 64}, {40, 34, 88}, {64, 48, 104}});
   Stars(p, 90, 90, dice);
   Moon(p, 56, 30, 11);
   Dice hills(0x41u);
@@ -239,13 +275,13 @@ Picture ForestScene(bool destroyed) {
   for (int y = 120; y < 170; ++y)
     for (int x = 0; x < 320; ++x) {
       const int near = (y - 120) * 16 / 50;  // nearer ground is brighter
-      Rgb grass = Dither(Rgb{16, 56, 24}, Rgb{40, 96, 32}, near, x, y);
+      Rgb grass = Dither(Rgb{10, 40, 20}, Rgb{30, 80, 30}, near, x, y);
       const int pathCentre = 259 - (169 - y) * (259 - 150) / 49;
       const int pathHalf = 4 + (y - 120) * 18 / 50;
       const int patch = (x * 13 + y * 29 + (x / 7) * (y / 5) * 17) % 97;
-      if (std::abs(x - pathCentre) < pathHalf) grass = Dither(Rgb{152, 128, 40}, Rgb{208, 184, 64}, near, x, y);
-      else if (patch < 6) grass = Rgb{176, 160, 48};
-      else if (patch < 10) grass = Rgb{72, 128, 40};
+      if (std::abs(x - pathCentre) < pathHalf) grass = Dither(Rgb{128, 108, 36}, Rgb{192, 168, 60}, near, x, y);
+      else if (patch < 6) grass = Dither(Rgb{120, 112, 32}, Rgb{176, 160, 48}, near, x, y);
+      else if (patch < 10) grass = Rgb{52, 104, 36};
       p.Set(x, y, grass);
     }
   Castle(p, destroyed, dice);
@@ -264,16 +300,6 @@ Picture ForestScene(bool destroyed) {
 }
 
 // --- The dungeon -----------------------------------------------------------
-
-// Scales a sprite up by a whole factor onto a picture, skipping white.
-void BlitScaled(Picture& p, const Picture& s, int x, int y, int k) {
-  for (int sy = 0; sy < s.h; ++sy)
-    for (int sx = 0; sx < s.w; ++sx) {
-      const Rgb c = s.At(sx, sy);
-      if (c == kWhite) continue;
-      p.Fill(x + sx * k, y + sy * k, x + (sx + 1) * k, y + (sy + 1) * k, c);
-    }
-}
 
 }  // namespace
 
@@ -349,8 +375,9 @@ Picture CastleInterior(bool heroHeld) {
     for (int i = 0; i < 18; ++i)  // broken stones on the cell floor
       p.Fill(112 + dice.Below(30), floorY - 3 + dice.Below(3), 114 + dice.Below(30), floorY - 1, Rgb{86, 84, 94});
   } else {
-    // Mumpel sits in the cell, looking out sadly.
-    BlitScaled(p, Hero(Facing::Right, Mouth::Shut), 114, 88, 2);
+    // Mumpel sits in the cell, looking out through the bars.
+    const Rgb key = kWhite;
+    p.Blit(BigHero(27, Facing::Right, Mouth::Half), 112, 88, &key);
   }
   // The bars of the gate: iron, lit from the left.
   for (int x = cx0 + 4; x < cx1 - 2; x += 9)
@@ -380,26 +407,27 @@ Picture CastleInterior(bool heroHeld) {
     PaintGrid(p, tx - 2, ty - 4, flame, {{'y', {255, 200, 40}}, {'o', {255, 128, 24}}, {'W', {255, 248, 200}}, {'r', {200, 48, 16}}});
   }
   // The four ghosts on guard before the gate, two on each side.
-  BlitScaled(p, Ghost(GhostName::Blinky, Facing::Right), 16, 84, 3);
-  BlitScaled(p, Ghost(GhostName::Inky, Facing::Right), 52, 88, 3);
-  BlitScaled(p, Ghost(GhostName::Pinky, Facing::Left), 165, 88, 3);
-  BlitScaled(p, Ghost(GhostName::Clyde, Facing::Left), 201, 84, 3);
+  const Rgb key = kWhite;
+  p.Blit(BigGhost(GhostName::Blinky, Facing::Right, 3), 14, 86, &key);
+  p.Blit(BigGhost(GhostName::Inky, Facing::Right, 3), 50, 90, &key);
+  p.Blit(BigGhost(GhostName::Pinky, Facing::Left, 3), 167, 90, &key);
+  p.Blit(BigGhost(GhostName::Clyde, Facing::Left, 3), 203, 86, &key);
   return p;
 }
 
 Picture God() {
   Picture p(100, 100, kBlack);
   Dice dice(0x60D5u);
-  // A golden sky, brightest behind the throne, with rays.
+  // A heavenly sky, golden behind the throne and blue at the edges, with
+  // soft rays of light.
+  const std::vector<Rgb> sky = {{255, 240, 196}, {248, 228, 168}, {216, 220, 220}, {168, 196, 236}, {120, 160, 228}};
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 100; ++x) {
       const int dx = x - 50, dy = y - 34;
       const int d = Isqrt(dx * dx + dy * dy);
       const double a = std::atan2(double(dy), double(dx));
-      const bool ray = int(std::floor((a + 3.2) * 16 / 3.14159265)) % 2 == 0;
-      int level = std::clamp(16 - d / 4, 0, 16);
-      if (ray) level = std::min(16, level + 3);
-      p.Set(x, y, Dither(Rgb{104, 152, 232}, Rgb{255, 232, 160}, level, x, y));
+      const bool ray = int(std::floor((a + 3.2) * 12 / 3.14159265)) % 2 == 0;
+      p.Set(x, y, Ramp(sky, d * 256 / 64 - (ray ? 30 : 0), x, y));
     }
   // The throne: a tall gilded back and arms.
   const Rgb gold{216, 168, 48}, goldDark{152, 104, 24}, goldLight{255, 224, 120};
@@ -433,28 +461,31 @@ Picture God() {
   const Rgb skin{240, 196, 156}, skinShade{200, 148, 112};
   p.Fill(34, 54, 41, 60, robeShade), p.Fill(59, 54, 66, 60, robeShade);
   p.Fill(29, 56, 34, 60, skin), p.Fill(66, 56, 71, 60, skin), p.Fill(66, 59, 71, 60, skinShade);
-  // Head.
-  for (int y = 24; y < 40; ++y)
-    for (int x = 42; x < 58; ++x) {
+  // Head: a kind old face framed by white hair, a long beard below.
+  for (int y = 23; y < 40; ++y)
+    for (int x = 41; x < 60; ++x) {
       const int dx = x - 50, dy = y - 31;
-      if (dx * dx * 4 + dy * dy * 5 > 36 * 5) continue;
-      p.Set(x, y, dx > 3 ? skinShade : skin);
+      if (dx * dx * 9 + dy * dy * 6 > 7 * 7 * 9) continue;
+      p.Set(x, y, dx >= 4 ? skinShade : skin);
     }
-  // Hair and beard, flowing white.
-  for (int y = 22; y < 60; ++y)
-    for (int x = 40; x < 60; ++x) {
+  const Rgb hairLit{252, 252, 255}, hairShade{200, 200, 220};
+  for (int y = 20; y < 62; ++y)
+    for (int x = 38; x < 63; ++x) {
       const int dx = x - 50;
       bool hair = false;
-      if (y < 27 && std::abs(dx) < 8 - (27 - y)) hair = true;   // crown of the head
-      if (y >= 25 && y < 40 && std::abs(dx) >= 6 && std::abs(dx) < 9) hair = true;  // sides
-      if (y >= 35 && std::abs(dx) < 9 - (y - 35) / 3) hair = true;  // beard
+      if (y < 27 && dx * dx * 3 + (y - 27) * (y - 27) * 9 <= 8 * 8 * 3) hair = true;  // crown
+      if (y >= 24 && y < 44 && std::abs(dx) >= 6 && std::abs(dx) <= 9 - (y > 38)) hair = true;  // flowing sides
+      if (y >= 35 && std::abs(dx) <= 8 - (y - 35) / 3) hair = true;  // beard
+      if (y >= 34 && y < 36 && std::abs(dx) <= 3) hair = true;  // moustache
       if (!hair) continue;
-      p.Set(x, y, ((x + y) % 4 == 0) ? Rgb{200, 200, 216} : Rgb{250, 250, 252});
+      const bool strand = (x * 3 + y) % 5 == 0 && y > 36;
+      p.Set(x, y, strand || dx >= 5 ? hairShade : hairLit);
     }
-  // Eyes and a kind nose.
-  p.Set(47, 31, {48, 40, 64}), p.Set(53, 31, {48, 40, 64});
-  p.Set(46, 30, {220, 220, 232}), p.Set(54, 30, {220, 220, 232});  // brows
-  p.Set(50, 33, skinShade), p.Set(50, 34, skinShade);
+  // Eyes, brows and a kind nose.
+  p.Set(47, 30, {48, 40, 72}), p.Set(53, 30, {48, 40, 72});
+  p.Fill(46, 28, 49, 29, hairShade), p.Fill(52, 28, 55, 29, hairShade);
+  p.Set(50, 31, skinShade), p.Set(50, 32, skinShade), p.Set(51, 32, skinShade);
+  p.Set(46, 32, {248, 168, 150}), p.Set(54, 32, {232, 152, 132});  // rosy cheeks
   // The halo.
   for (int y = 10; y < 24; ++y)
     for (int x = 36; x < 64; ++x) {

@@ -19,9 +19,11 @@ enum class Facing { Right, Left, Down, Up };
 enum class Mouth { Shut, Half, Wide };
 Picture Hero(Facing facing, Mouth mouth);
 Picture HeroDying(int frame);  // 1..5
+Picture BigHero(int size, Facing facing, Mouth mouth);  // for the painted scenes
 enum class GhostName { Blinky, Inky, Pinky, Clyde };
 Picture Ghost(GhostName who, Facing looking);
 Picture GhostInColour(Rgb body, Facing looking);
+Picture BigGhost(GhostName who, Facing looking, int scale);  // for the painted scenes
 Picture FrightenedGhost(bool light);
 Picture GhostEraser();
 Picture EraseSquare();  // losch.bmp

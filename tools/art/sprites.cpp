@@ -1,6 +1,7 @@
 // The sprites of play: the hero Mumpel, the four ghosts and their
 // frightened looks, the bonus items, the points markers and the erasers.
 // All 11x11 or 10x10 on white, which the game draws as transparent.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -42,32 +43,42 @@ void ToFacing(Facing f, int dx, int dy, int& fx, int& fy) {
   }
 }
 
-// A yellow disc of squared radius r2 centred on (5, 5) of an 11x11 sprite,
-// with its mouth cut out, a dark outline and three tones of shading.
-Picture YellowDisc(int r2, Facing f, int opening) {
-  Picture p(11, 11, kWhite);
+// A yellow disc of squared radius r2 centred in a square sprite of `size`
+// pixels, with its mouth cut out, a dark outline and three tones of shading.
+// Large discs (the dungeon's prisoner) also get an eye.
+Picture YellowDisc(int size, int r2, Facing f, int opening) {
+  Picture p(size, size, kWhite);
+  const int c = size / 2;
   auto inside = [&](int x, int y) {
-    if (x < 0 || y < 0 || x > 10 || y > 10) return false;
+    if (x < 0 || y < 0 || x >= size || y >= size) return false;
     int fx, fy;
-    ToFacing(f, x - 5, y - 5, fx, fy);
-    return InDisc(x - 5, y - 5, r2) && !InMouth(fx, fy, opening);
+    ToFacing(f, x - c, y - c, fx, fy);
+    return InDisc(x - c, y - c, r2) && !InMouth(fx, fy, opening);
   };
-  for (int y = 0; y < 11; ++y)
-    for (int x = 0; x < 11; ++x) {
+  const int band = std::max(4, size * 4 / 11);  // width of the light and shade bands
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
       if (!inside(x, y)) continue;
       const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-      const int s = (x - 5) + (y - 5);  // light falls from the top left
-      Rgb c = kYellow;
-      if (edge) c = kHeroOutline;
-      else if (s >= 4) c = kHeroShade;
-      else if (s <= -5) c = kHeroLight;
-      p.Set(x, y, c);
+      const int s = (x - c) + (y - c);  // light falls from the top left
+      Rgb col = kYellow;
+      if (edge) col = kHeroOutline;
+      else if (s >= band) col = kHeroShade;
+      else if (s <= -band - 1) col = kHeroLight;
+      p.Set(x, y, col);
     }
   // A gleam on the lit shoulder of a full-sized disc.
-  if (r2 >= 30 && inside(3, 3)) p.Set(3, 3, kHeroGleam);
+  const int g = c - c * 2 / 5;
+  if (r2 >= 30 && inside(g, g)) p.Set(g, g, kHeroGleam);
+  if (size > 11) {
+    // The eye sits above the mouth, toward the way he faces.
+    int ex = c + size / 8, ey = c - size / 4;
+    if (f == Facing::Left) ex = c - size / 8 - 1;
+    p.Fill(ex, ey, ex + 2, ey + 3, kHeroOutline);
+    p.Set(ex, ey, kHeroGleam);
+  }
   return p;
 }
-
 
 // The ghost's body in four tones of its colour: o dark outline, L the lit
 // dome on the upper left, B the body colour, S the shaded lower right.
@@ -143,16 +154,21 @@ const std::vector<std::string>& MarkerDigit(char d) {
 
 }  // namespace
 
-Picture Hero(Facing facing, Mouth mouth) { return YellowDisc(30, facing, int(mouth)); }
+Picture Hero(Facing facing, Mouth mouth) { return YellowDisc(11, 30, facing, int(mouth)); }
+
+Picture BigHero(int size, Facing facing, Mouth mouth) {
+  const int r = size / 2;
+  return YellowDisc(size, r * r + r / 2, facing, int(mouth));
+}
 
 // Dying: the mouth gapes upward, then the disc shrinks in three stages and
 // goes off in a small grey burst.
 Picture HeroDying(int frame) {
   switch (frame) {
-    case 1: return YellowDisc(30, Facing::Up, 3);
-    case 2: return YellowDisc(20, Facing::Up, 2);
-    case 3: return YellowDisc(10, Facing::Up, 0);
-    case 4: return YellowDisc(4, Facing::Up, 0);
+    case 1: return YellowDisc(11, 30, Facing::Up, 3);
+    case 2: return YellowDisc(11, 20, Facing::Up, 2);
+    case 3: return YellowDisc(11, 10, Facing::Up, 0);
+    case 4: return YellowDisc(11, 4, Facing::Up, 0);
     default: break;
   }
   static const std::vector<std::string> burst = {
@@ -168,6 +184,45 @@ Picture Ghost(GhostName who, Facing looking) { return GhostInColour(GhostColour(
 Picture GhostInColour(Rgb body, Facing looking) {
   Picture p = GhostBody(body, Shade(body, 104), Mix(body, kWhite, 110), Shade(body, 196));
   PaintGrid(p, 0, 0, EyesLooking(looking), {{'w', kLightGrey}, {'p', kBlue}});
+  return p;
+}
+
+// A ghost drawn large for the painted scenes: the same shape and eyes,
+// scaled up, with a fresh one-pixel outline and softer shading.
+Picture BigGhost(GhostName who, Facing looking, int k) {
+  const Rgb body = GhostColour(who);
+  const int n = 11 * k;
+  auto covers = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= n || y >= n) return false;
+    if (!GhostCovers(x / k, y / k)) return false;
+    // Round off the corners of the scaled-up steps of the dome.
+    const int cx = x / k, cy = y / k, fx = x % k, fy = y % k;
+    const bool openL = !GhostCovers(std::max(0, cx - 1), cy) || cx == 0, openR = cx == 10 || !GhostCovers(cx + 1, cy);
+    const bool openU = cy == 0 || !GhostCovers(cx, cy - 1);
+    if (openU && openL && fx + fy < k / 2) return false;
+    if (openU && openR && (k - 1 - fx) + fy < k / 2) return false;
+    return true;
+  };
+  Picture p(n, n, kWhite);
+  const Rgb outline = Shade(body, 104), light = Mix(body, kWhite, 110), shade = Shade(body, 196);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      if (!covers(x, y)) continue;
+      const bool edge = !covers(x - 1, y) || !covers(x + 1, y) || !covers(x, y - 1) || !covers(x, y + 1) || y == n - 1;
+      Rgb c = body;
+      if (edge) c = outline;
+      else if (!covers(x - 2, y) || !covers(x, y - 2) || (x < n / 3 && y < n / 4 && !covers(x - 3, y - 3))) c = light;
+      else if (!covers(x + 3, y) || !covers(x, y + 3)) c = shade;
+      p.Set(x, y, c);
+    }
+  const auto& eyes = EyesLooking(looking);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const std::size_t gy = std::size_t(y / k), gx = std::size_t(x / k);
+      if (gy >= eyes.size() || gx >= eyes[gy].size()) continue;
+      if (eyes[gy][gx] == 'w') p.Set(x, y, kLightGrey);
+      if (eyes[gy][gx] == 'p') p.Set(x, y, kBlue);
+    }
   return p;
 }
 
