@@ -288,6 +288,12 @@ Picture ForestScene(bool destroyed) {
   // Far trees first, then nearer ones, larger and brighter.
   Dice trees(0x7EE5u);
   for (int i = 0; i < 9; ++i) Tree(p, 10 + i * 24 + trees.Below(8), 128, 30 + trees.Below(8), 3, 9, 2, trees);
+  // Night mist lying between the far trees and the near ones.
+  for (int y = 112; y < 136; ++y)
+    for (int x = 0; x < 226; ++x) {
+      const int level = 6 - std::abs(y - 124) / 2;
+      if (level > 0) p.Set(x, y, Dither(p.At(x, y), Mix(p.At(x, y), Rgb{120, 128, 168}, 100), level, x, y));
+    }
   for (int i = 0; i < 6; ++i) Tree(p, 4 + i * 38 + trees.Below(10), 142, 48 + trees.Below(10), 4, 13, 1, trees);
   const int nearX[4] = {-6, 70, 150, 206};
   for (int x : nearX) Tree(p, x + trees.Below(8), 168, 86 + trees.Below(12), 7, 19, 0, trees);

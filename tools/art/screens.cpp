@@ -296,14 +296,18 @@ Picture MenuBox(int highlighted, const BdfFont& canvas) {
       p.Set(x + dx, y + dy, frameOuter);
     }
   }
+  // The ghost icon and the text stand as one block in the middle of the box.
+  int widest = 0;
+  for (const char* e : entries) widest = std::max(widest, canvas.Width(e));
+  const int iconX = (172 - (18 + widest)) / 2, textX = iconX + 18;
   const Rgb key = kWhite;
   for (int line = 0; line < 4; ++line) {
     const bool lit = line + 1 == highlighted;
     const int y = 10 + 18 * line;
     // The chosen entry's ghost turns dark blue.
     const Picture icon = lit ? GhostInColour(Rgb{16, 24, 150}, Facing::Right) : Ghost(icons[line], Facing::Right);
-    p.Blit(icon, 40, y, &key);
-    canvas.Draw(p, 58, y, entries[line], lit ? kYellow : kWhite);
+    p.Blit(icon, iconX, y, &key);
+    canvas.Draw(p, textX, y, entries[line], lit ? kYellow : kWhite);
   }
   return p;
 }
