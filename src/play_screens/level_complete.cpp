@@ -1,0 +1,128 @@
+// The end of a level: "Level abgeschlossen" scrolls in while the score rises,
+// and after the sixteenth level the castle falls and the player is praised.
+#include <string>
+
+#include "play_screens/play_screens.h"
+#include "shell/game.h"
+
+namespace {
+
+constexpr int LevelDoneWave = 6;      // levelfertig.wav
+constexpr int LevelCompleteFrames = 181;
+constexpr int LevelCompleteFrameMs = 2;
+constexpr int LevelCompleteHoldMs = 2000;  // the last frame standing
+constexpr int VictoryLevel = 17;      // the empty level after the sixteenth
+
+// The castle's fall, in items of DXImageList2 drawn at (1, 1), each followed by a pause.
+struct CastleFrame {
+  int Item;
+  int PauseMs;
+};
+constexpr int Castle = 0, CastleGrey = 3, CastleDestroyed = 4;
+constexpr CastleFrame CastleFlicker[] = {
+    {Castle, 3000}, {CastleGrey, 500}, {Castle, 2000}, {CastleGrey, 500}, {Castle, 1000},
+    {CastleGrey, 500}, {Castle, 500},  {CastleGrey, 200}, {Castle, 200},
+};
+constexpr int FastFlickers = 10;  // grey and back, 50 ms each
+constexpr int FastFlickerMs = 50;
+constexpr CastleFrame CastleFall = {CastleDestroyed, 7000};
+
+// The lines of praise on the text strip at the bottom, each followed by a pause.
+struct PraiseLine {
+  const char* Text;
+  int PauseMs;
+  bool WithScore;  // the score follows the text at x 50
+};
+constexpr PraiseLine PraiseLines[] = {
+    {"Du hast es geschafft!", 4000, false},
+    {"Punkte: ", 4000, true},
+    {"R E S P E K T !!", 3000, false},
+    {"Mumpel ist entkommen und Schloss Geisterhof vernichtet", 3000, false},
+    {"An deine Taten werden sich Menschen, ...", 3000, false},
+    {"... solange es sie geben wird, erinnern!", 3000, false},
+    {"Du bist ein H E L D", 3000, false},
+    {"Deine Dienste werden auch in Zukunft benötigt.", 3000, false},
+    {"Starte in ein neues Abenteuer!", 3000, false},
+    {"www.veltrano.example", 16000, false},
+};
+
+void ShowCastle(Game& g, CastleFrame frame) {
+  g.DXDraw1.DrawImage(g.DXImageList2, frame.Item, 1, 1);
+  g.DXDraw1.Present();
+  g.Sleep(frame.PauseMs);
+}
+
+}  // namespace
+
+void LevelCompleteScreen(Game& g) {
+  // After the victory the empty levels that follow in the same tick pass
+  // without a screen.
+  if (g.GameWon == 1) return;
+  g.MediaPlayer1.StopMusic();
+  g.DXWaveList1.PlayWave(LevelDoneWave);
+
+  // Every second level completed in this run gives a life; the count goes on
+  // from one game to the next.
+  g.LevelEndCount += 1;
+  if (g.LevelEndCount % 2 == 0) g.Lives += 1;
+
+  DXDraw& d = g.DXDraw1;
+  d.FillBlack();
+  d.ReleaseCanvas();
+  d.Present();
+  // The words come in from the right, two pixels a frame, while the score
+  // rises from below the screen, one pixel a frame. No font size is set:
+  // the text takes the size the canvas was left with.
+  const std::string score = std::to_string(g.Score);
+  for (int i = 0; i < LevelCompleteFrames; ++i) {
+    d.FillBlack();
+    d.SetFontColor(clWhite);
+    d.SetBrushStyle(BrushStyle::Clear);
+    d.DrawText(398 - 2 * i, 50, "Level abgeschlossen");
+    d.SetFontColor(clRed);
+    d.DrawText(120, 252 - i, score);
+    d.DrawText(80, 252 - i, "Punkte:");
+    d.ReleaseCanvas();
+    d.Present();
+    g.Sleep(LevelCompleteFrameMs);
+  }
+  g.Sleep(LevelCompleteHoldMs);
+
+  if (g.Level == VictoryLevel) {
+    g.GameWon = 1;
+    VictoryScreen(g);
+    g.Lives = 0;
+  }
+}
+
+void VictoryScreen(Game& g) {
+  DXDraw& d = g.DXDraw1;
+  d.FillBlack();
+  d.Present();
+  g.MediaPlayer1.PlayMusic("end.mid");
+
+  // The castle flickers, ever faster, and falls. Its pictures are 320 x 170,
+  // so row 0 and column 0 stay black and the strip below is left for the text.
+  for (CastleFrame frame : CastleFlicker) ShowCastle(g, frame);
+  for (int i = 0; i < FastFlickers; ++i) {
+    ShowCastle(g, {CastleGrey, FastFlickerMs});
+    ShowCastle(g, {Castle, FastFlickerMs});
+  }
+  ShowCastle(g, CastleFall);
+
+  // No font colour or size is set: the lines come out in the red and the
+  // size the level-complete screen left, on the black of the brush.
+  for (const PraiseLine& line : PraiseLines) {
+    d.SetBrushStyle(BrushStyle::Solid);
+    d.SetBrushColor(clBlack);
+    d.FillRect(0, 172, 320, 200);
+    d.Present();
+    d.DrawText(10, 180, line.Text);
+    // The final score, as the level-complete and game-over screens show it.
+    if (line.WithScore) d.DrawText(50, 180, std::to_string(g.Score));
+    d.ReleaseCanvas();
+    d.Present();
+    g.Sleep(line.PauseMs);
+  }
+  g.Lives = 0;
+}
