@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +17,7 @@ namespace {
 constexpr int LevelFiles = 16;
 constexpr int FileRows = 20, FileColumns = 32;
 constexpr int CharsRead = 3;  // of each line only the first three characters count
+constexpr std::size_t KeptChars = 16;  // of each line, enough to show in an error message
 
 // A cell code as the level files write it: leading blanks, an optional sign
 // and digits, nothing after them. Only the first three characters of the line
@@ -36,12 +37,11 @@ std::optional<int> ParseCode(std::string_view line) {
   return negative ? -value : value;
 }
 
-// The line as a player can read it in an error message.
-std::string Shown(std::string_view line) {
-  constexpr std::size_t MaxShown = 20;
-  std::string out;
-  for (char c : line.substr(0, MaxShown)) out += (c >= ' ' && c <= '~') ? c : '?';
-  if (line.size() > MaxShown) out += "...";
+// The start of a line, quoted, as a player can read it in an error message.
+std::string Quoted(std::string_view line) {
+  std::string out(1, '"');
+  for (char c : line) out += (c >= ' ' && c <= '~') ? c : '?';
+  out += '"';
   return out;
 }
 
@@ -51,29 +51,40 @@ std::string LevelFileName(int level) { return "level" + std::to_string(level) + 
   throw LevelError(file + ", line " + std::to_string(line) + ": " + what);
 }
 
-// Reads one level file into its plane of the store. Lines end in CR LF as
-// the level editor writes them; a bare LF is taken as well. Lines after the
-// 640th are never looked at.
+// Reads the next line, keeping no more of it than an error message shows.
+// Lines end in CR LF as the level editor writes them; a bare LF is taken
+// as well. False at the end of the file.
+bool NextLine(std::istream& in, std::string& line) {
+  line.clear();
+  int c = in.get();
+  if (c == std::char_traits<char>::eof()) return false;
+  std::size_t length = 0;
+  int last = 0;
+  for (; c != std::char_traits<char>::eof() && c != '\n'; c = in.get(), ++length) {
+    if (line.size() < KeptChars) line += static_cast<char>(c);
+    last = c;
+  }
+  if (last == '\r' && length <= KeptChars) line.pop_back();
+  return true;
+}
+
+// Reads one level file into its plane of the store. Lines after the 640th
+// are never looked at.
 void LoadLevelFile(MazeStore& store, int level) {
   const std::string file = LevelFileName(level);
   std::ifstream in(file, std::ios::binary);
   if (!in) throw LevelError(file + ": cannot open the level file (" + std::strerror(errno) + ")");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw LevelError(file + ": cannot read the level file");
-
-  std::size_t pos = 0;
+  std::string line;
   int lineNo = 0;
   for (int r = 1; r <= FileRows; ++r)
     for (int k = 1; k <= FileColumns; ++k) {
       ++lineNo;
-      if (pos >= text.size()) Fail(file, lineNo, "the file ends here, but a level has 640 lines");
-      std::size_t end = text.find('\n', pos);
-      if (end == std::string::npos) end = text.size();
-      std::string_view line(text.data() + pos, end - pos);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      pos = end + 1;
+      if (!NextLine(in, line)) {
+        if (in.bad()) Fail(file, lineNo, std::string("cannot read the level file (") + std::strerror(errno) + ")");
+        Fail(file, lineNo, "the file ends here, but a level has 640 lines");
+      }
       const std::optional<int> code = ParseCode(line);
-      if (!code) Fail(file, lineNo, "\"" + Shown(line) + "\" is not a cell code");
+      if (!code) Fail(file, lineNo, Quoted(line).append(" is not a cell code"));
       store.Write(r, k, level, *code);
     }
 }

@@ -154,13 +154,14 @@ TEST(TakeTunnel, PutsTheHeroBesideTheOtherMouth) {
   struct Case {
     const char* Name;
     int X, Dir, ProbeDX, ProbeDY;
-    bool SecondRow;  // a second 301 mouth, in row 14, column 20
+    bool SecondRow;  // 301 mouths also in row 14, columns 20 and 25
     int ToX, ToY, Presents, Picture;
   };
   const Case cases[] = {
       {"left into 300: left of 301", 19, 4, 0, 0, false, 310, 100, 1, 51},
       {"right into 301: right of 300", 311, 3, 0, 0, false, 20, 100, 1, 45},
-      {"several 301 rows: the last one", 19, 4, 0, 0, true, 190, 140, 2, 54},
+      {"several 301 rows: the last one, its first mouth", 19, 4, 0, 0, true, 190, 140, 2, 54},
+      {"on the grid beside the 301 mouth: not yet", 310, 3, 0, 0, false, 310, 100, 0, -1},
       // Offsets that put the probe on the 301 mouth after the passage: the
       // hero does not go back through it in the same step.
       {"no 301 test after a 300 passage", 5, 0, 10, 4, false, 310, 100, 1, -1},
@@ -169,7 +170,10 @@ TEST(TakeTunnel, PutsTheHeroBesideTheOtherMouth) {
     SCOPED_TRACE(c.Name);
     std::vector<std::string> map = {Wall, "<" + std::string(30, ' ') + ">", Wall};
     HeroGame t(map, 9, c.X, 100, c.Dir, c.Dir);
-    if (c.SecondRow) t.g().Maze.Write(14, 20, 1, 301);
+    if (c.SecondRow) {
+      t.g().Maze.Write(14, 20, 1, 301);
+      t.g().Maze.Write(14, 25, 1, 301);
+    }
     t.g().ProbeDX = c.ProbeDX;
     t.g().ProbeDY = c.ProbeDY;
     t.g().TunnelFlag = 1;
@@ -182,7 +186,7 @@ TEST(TakeTunnel, PutsTheHeroBesideTheOtherMouth) {
     EXPECT_EQ(t.Backend.Presents, c.Presents);
     // Erased where he entered, drawn over what lies where he came out.
     Surface expected = UntouchedSurface();
-    expected.FillRect(c.X - 10, 90, c.X + 1, 101, clBlack);
+    if (c.Presents > 0) expected.FillRect(c.X - 10, 90, c.X + 1, 101, clBlack);
     if (c.SecondRow) expected.FillRect(300, 90, 311, 101, clBlack);  // drawn there, then erased again
     if (c.Picture >= 0) expected.Blit(t.g().DXImageList1.Items[c.Picture], c.ToX - 10, c.ToY - 10);
     EXPECT_TRUE(SameSurface(t.g().DXDraw1.Surface, expected));

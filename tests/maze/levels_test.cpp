@@ -32,7 +32,7 @@ void WriteLines(const fs::path& file, const std::vector<std::string>& lines, con
   for (const std::string& line : lines) out << line << ending;
 }
 
-enum class Fault { None, Line, ShortFile, Missing, LfOnly, ExtraLines };
+enum class Fault { None, Line, ShortFile, Missing, Folder, LfOnly, ExtraLines };
 
 struct LoadCase {
   const char* Name;
@@ -55,6 +55,7 @@ const LoadCase LoadCases[] = {
     {"an empty line is refused", Fault::Line, 16, 100, "", 0, true},
     {"a short file is refused", Fault::ShortFile, 9, 640, "", 0, true},
     {"a missing file is refused", Fault::Missing, 12, 0, "", 0, true},
+    {"an unreadable file is refused", Fault::Folder, 7, 1, "", 0, true},
     {"lines ending in LF alone", Fault::LfOnly, 4},
     {"lines after the 640th are ignored", Fault::ExtraLines, 6},
 };
@@ -78,6 +79,10 @@ class LevelFiles : public testing::TestWithParam<LoadCase> {
       const char* ending = "\r\n";
       if (level == c.Level) {
         if (c.Kind == Fault::Missing) continue;
+        if (c.Kind == Fault::Folder) {
+          fs::create_directory(dir_ / ("level" + std::to_string(level) + ".inc"));
+          continue;
+        }
         if (c.Kind == Fault::Line) lines[c.Line - 1] = c.Text;
         if (c.Kind == Fault::ShortFile) lines.resize(c.Line - 1);
         if (c.Kind == Fault::LfOnly) ending = "\n";
@@ -146,3 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelFiles, testing::ValuesIn(LoadCases),
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                            return name;
                          });
+
+TEST(CellCodes, ExactlyTenArePassable) {
+  for (int code : {0, 1, 2, 201, 202, 203, 204, 205, 300, 301}) EXPECT_TRUE(IsPassable(code)) << code;
+  for (int code : {-1, 3, 10, 29, 70, 88, 89, 200, 206, 299, 302}) EXPECT_FALSE(IsPassable(code)) << code;
+}
