@@ -113,7 +113,9 @@ void EatGhost(Game& g, GhostId ghost) {
   if (g.GhostEatCount == 4) g.GhostEatCount = 0;
 
   // All four ghosts vanish from the screen, not only the eaten one; each
-  // shows again when its next step draws it.
+  // shows again when its next step draws it. The eaten ghost's silhouette
+  // also covers most of the marker just drawn: the tick draws it again
+  // before the frame is shown.
   for (const ContactGhost& gh : GhostsInContactOrder(g))
     g.DXDraw1.DrawImage(g.DXImageList1, EraseGhostImage, gh.X - 10, gh.Y - 10);
   DrawStatusLine(g);

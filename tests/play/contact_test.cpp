@@ -112,30 +112,17 @@ TEST(EatGhost, PointsDoubleUpTo1600ThenStartAgain) {
   PlayGame t;
   Game& g = t.g();
   HeroAt100x50(g);
-  const int expected[] = {200, 400, 800, 1600, 200};
+  const int points[] = {200, 400, 800, 1600, 200};
+  const int count[] = {1, 2, 3, 0, 1};  // the fourth ghost sets it back
   int score = 0;
-  for (int points : expected) {
+  for (int k = 0; k < 5; ++k) {
     g.InkyX = 100, g.InkyY = 50, g.InkyScared = 30;
     Touch(g);
-    score += points;
-    EXPECT_EQ(g.EatenPoints, points);
-    EXPECT_EQ(g.Score, score);
+    score += points[k];
+    EXPECT_EQ(g.EatenPoints, points[k]) << "ghost " << k + 1;
+    EXPECT_EQ(g.Score, score) << "ghost " << k + 1;
+    EXPECT_EQ(g.GhostEatCount, count[k]) << "ghost " << k + 1;
   }
-  EXPECT_EQ(g.GhostEatCount, 1);
-}
-
-TEST(EatGhost, FourthGhostSetsTheCountBackTo0) {
-  PlayGame t;
-  Game& g = t.g();
-  HeroAt100x50(g);
-  g.GhostEatCount = 3;
-  g.PinkyX = 100, g.PinkyY = 50, g.PinkyScared = 30;
-
-  Touch(g);
-
-  EXPECT_EQ(g.EatenPoints, 1600);
-  EXPECT_EQ(g.Score, 1600);
-  EXPECT_EQ(g.GhostEatCount, 0);
 }
 
 TEST(EatGhost, DrawsTheMarkerAtTheHeroThenWipesAllFourGhosts) {
