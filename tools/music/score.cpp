@@ -285,16 +285,18 @@ PieceData ParsePiece(const std::string& file, const std::string& text) {
     piece.file = file;
     std::istringstream in(text);
     std::string line;
-    int lineNo = 0;
     enum class Mode { Head, Section, Form } mode = Mode::Head;
     PassData settings;
     settings.drums = settings.bass = settings.comp = "off";
     std::map<std::string, std::string> pendingVoices;  // text of each voice of the open section
     std::string pendingChords;
+    int lineNo = 0;
 
     auto closeSection = [&]() {
         if (piece.sections.empty()) return;
         SectionData& sec = piece.sections.back();
+        const int here = lineNo;
+        lineNo = sec.line;  // mistakes found now are the section's
         long chordLength = -1;
         if (!pendingChords.empty()) sec.chords = ParseChords(pendingChords, piece.barTicks, &chordLength);
         sec.length = chordLength;
@@ -315,6 +317,7 @@ PieceData ParsePiece(const std::string& file, const std::string& text) {
         if (sec.length % piece.barTicks != 0) Fail("section " + sec.name + " does not end on a bar line");
         pendingVoices.clear();
         pendingChords.clear();
+        lineNo = here;
     };
 
     try {
