@@ -24,7 +24,8 @@ void FlankChase(Game& g, const GhostRef& gh, int& dir) {
   }
 }
 
-// Moves the ghost one way or another, unless it made a random turn.
+// Moves the ghost its way; where that is shut and it made no random turn,
+// Unstick finds it another.
 void MoveOrUnstick(const GhostRef& gh, GhostStepFlags& f) {
   MoveGhost(gh, f);
   if (!f.MovedOrTurned) Unstick(gh, f);
