@@ -124,7 +124,7 @@ std::vector<Entry> Catalogue() {
   return e;
 }
 
-TEST(Pictures, EveryItemIsThereInTheGamesFormatAndSize) {
+TEST(ArtPictures, EveryItemIsThereInTheGamesFormatAndSize) {
   std::set<fs::path> expected;
   for (const Entry& e : Catalogue()) {
     const fs::path f = ItemFile(PicturesDir(), e.list, e.item);
@@ -140,7 +140,7 @@ TEST(Pictures, EveryItemIsThereInTheGamesFormatAndSize) {
   EXPECT_EQ(found, expected) << "stray or missing files under assets/pictures";
 }
 
-TEST(Pictures, EmptyCellAndPellets) {
+TEST(ArtPictures, EmptyCellAndPellets) {
   EXPECT_TRUE(All(Load(1, 0), kWhite));
   const Pic power = Load(1, 1), pellet = Load(1, 12);
   for (int y = 0; y < 10; ++y)
@@ -152,7 +152,7 @@ TEST(Pictures, EmptyCellAndPellets) {
     }
 }
 
-TEST(Pictures, ErasersAreBlack) {
+TEST(ArtPictures, ErasersAreBlack) {
   const Pic losch = Load(1, 49), big = Load(1, 90);
   EXPECT_TRUE(All(losch, kBlack));
   EXPECT_TRUE(All(big, kBlack));
@@ -162,7 +162,7 @@ TEST(Pictures, ErasersAreBlack) {
 
 // Every ghost picture, the frightened ones included, covers the same pixels,
 // and the eraser is black on exactly those.
-TEST(Pictures, GhostsShareOneSilhouetteAndTheEraserCoversIt) {
+TEST(ArtPictures, GhostsShareOneSilhouetteAndTheEraserCoversIt) {
   const Pic eraser = Load(1, 103);
   int covered = 0;
   for (int item : {59, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81}) {
@@ -195,7 +195,7 @@ std::pair<int, int> Centre(const Pic& p, Rgb c) {
 
 enum Dir { kUp, kDown, kRightward, kLeftward };
 
-TEST(Pictures, EachGhostHasItsColourAndLooksItsWay) {
+TEST(ArtPictures, EachGhostHasItsColourAndLooksItsWay) {
   const Rgb blinky{255, 0, 0}, inky{102, 153, 255}, pinky{255, 153, 204}, clyde{255, 102, 0};
   const struct {
     int item;
@@ -222,7 +222,7 @@ TEST(Pictures, EachGhostHasItsColourAndLooksItsWay) {
   }
 }
 
-TEST(Pictures, FrightenedGhostsSwapBlueAndLightGrey) {
+TEST(ArtPictures, FrightenedGhostsSwapBlueAndLightGrey) {
   const Pic blue = Load(1, 65), light = Load(1, 66);
   EXPECT_EQ(MostFrequent(blue, kWhite), kBlue);
   EXPECT_TRUE(Has(blue, kLightGrey));
@@ -232,7 +232,7 @@ TEST(Pictures, FrightenedGhostsSwapBlueAndLightGrey) {
 
 // The hero: a yellow disc; the mouth is a notch of open pixels on the side
 // he faces, none when shut, larger when wide open.
-TEST(Pictures, HeroMouthPointsHisWay) {
+TEST(ArtPictures, HeroMouthPointsHisWay) {
   const struct {
     int item;
     Dir facing;
@@ -311,7 +311,7 @@ std::vector<Rgb> EdgeLine(const Pic& p, Edge e) {
   return line;
 }
 
-TEST(Walls, RedFillBlueRimOnWhite) {
+TEST(ArtWalls, RedFillBlueRimOnWhite) {
   for (const auto& [code, goes] : WallGoesOn()) {
     const Pic p = Load(1, WallItem(code));
     for (int y = 0; y < 10; ++y)
@@ -319,9 +319,10 @@ TEST(Walls, RedFillBlueRimOnWhite) {
         const Rgb c = p.At(x, y);
         ASSERT_TRUE(c == kRed || c == kBlue || c == kWhite) << code << " at " << x << "," << y << ": " << c;
         auto white = [&](int u, int v) { return u >= 0 && v >= 0 && u < 10 && v < 10 && p.At(u, v) == kWhite; };
-        if (c == kRed)  // the fill never meets the floor: a rim lies between
+        if (c == kRed) {  // the fill never meets the floor: a rim lies between
           EXPECT_FALSE(white(x - 1, y) || white(x + 1, y) || white(x, y - 1) || white(x, y + 1))
               << code << " red touches white at " << x << "," << y;
+        }
         if (c == kBlue) {  // a rim pixel borders the floor
           bool nearWhite = false;
           for (int v = y - 1; v <= y + 1; ++v)
@@ -332,7 +333,7 @@ TEST(Walls, RedFillBlueRimOnWhite) {
   }
 }
 
-TEST(Walls, EachPieceReachesExactlyTheEdgesItGoesOnThrough) {
+TEST(ArtWalls, EachPieceReachesExactlyTheEdgesItGoesOnThrough) {
   for (const auto& [code, goes] : WallGoesOn()) {
     const Pic p = Load(1, WallItem(code));
     for (Edge e : {kTop, kBottom, kLeft, kRight}) {
@@ -343,7 +344,7 @@ TEST(Walls, EachPieceReachesExactlyTheEdgesItGoesOnThrough) {
   }
 }
 
-TEST(Walls, ThinBarsAndStraightPieces) {
+TEST(ArtWalls, ThinBarsAndStraightPieces) {
   // Across the bar: rim, two pixels of fill, rim, in one half of the cell.
   const struct {
     int code;
@@ -364,7 +365,7 @@ TEST(Walls, ThinBarsAndStraightPieces) {
 
 // Pieces that the maze puts side by side meet with the same pixels on both
 // sides of the seam, so the wall runs on with no gap and no rim across it.
-TEST(Walls, NeighbouringPiecesJoin) {
+TEST(ArtWalls, NeighbouringPiecesJoin) {
   const struct {
     int a;
     Edge side;  // the edge of a that touches b
@@ -393,7 +394,7 @@ TEST(Walls, NeighbouringPiecesJoin) {
 
 // --- Logo, banner, title ----------------------------------------------------
 
-TEST(Pictures, LogoPiecesSideBySideMakeTheLogo) {
+TEST(ArtPictures, LogoPiecesSideBySideMakeTheLogo) {
   const Pic logo = Load(1, 58);
   const int pieces[4] = {89, 87, 88, 86};  // pieces 1 to 4, 16, 15, 6 and 7 wide
   int x0 = 0;
@@ -411,11 +412,13 @@ TEST(Pictures, LogoPiecesSideBySideMakeTheLogo) {
   // The hero eats the logo in two lanes that cover its rows 4..16 only.
   for (int y = 0; y < logo.h; ++y)
     for (int x = 0; x < logo.w; ++x)
-      if (y < 4 || y > 16) EXPECT_EQ(logo.At(x, y), kBlack) << x << "," << y;
+      if (y < 4 || y > 16) {
+        EXPECT_EQ(logo.At(x, y), kBlack) << x << "," << y;
+      }
   EXPECT_TRUE(Has(logo, kWhite));
 }
 
-TEST(Pictures, BannerStripsSqueezeAndMirrorTheBanner) {
+TEST(ArtPictures, BannerStripsSqueezeAndMirrorTheBanner) {
   const Pic banner = Load(3, 0);
   EXPECT_EQ(Load(1, 97), banner) << "menu.bmp is the banner";
   const int widths[16] = {320, 300, 250, 200, 150, 100, 50, 5, 5, 50, 100, 150, 200, 250, 300, 320};
@@ -443,7 +446,7 @@ TEST(Pictures, BannerStripsSqueezeAndMirrorTheBanner) {
 
 // Stages 2..4 of the title lettering: each block of 4, 8 or 16 pixels is
 // the average of the sharp lettering over black, open where no letter is.
-TEST(Pictures, TitleMosaicsAreBlockAveragesOfTheSharpLettering) {
+TEST(ArtPictures, TitleMosaicsAreBlockAveragesOfTheSharpLettering) {
   const Pic sharp = Load(1, 93);
   EXPECT_GT(std::count_if(sharp.px.begin(), sharp.px.end(), [](Rgb c) { return !(c == kWhite); }), 3000);
   for (Rgb c : sharp.px) EXPECT_TRUE(c == kWhite || (c.r == c.g || std::abs(c.r - c.b) < 40)) << "light grey lettering: " << c;
@@ -470,7 +473,7 @@ TEST(Pictures, TitleMosaicsAreBlockAveragesOfTheSharpLettering) {
   }
 }
 
-TEST(Pictures, GreyCastleIsTheColouredOneInShadesOfGrey) {
+TEST(ArtPictures, GreyCastleIsTheColouredOneInShadesOfGrey) {
   const Pic colour = Load(2, 0), grey = Load(2, 3);
   ASSERT_EQ(colour.px.size(), grey.px.size());
   for (std::size_t i = 0; i < colour.px.size(); ++i) {
@@ -484,7 +487,7 @@ TEST(Pictures, GreyCastleIsTheColouredOneInShadesOfGrey) {
 
 // Menu box N: line N in yellow with a dark blue ghost, the others white with
 // red, orange, light blue and pink ghosts; black ground, teal corners.
-TEST(Pictures, MenuBoxesHighlightTheirEntry) {
+TEST(ArtPictures, MenuBoxesHighlightTheirEntry) {
   const Rgb icons[4] = {{255, 0, 0}, {255, 102, 0}, {102, 153, 255}, {255, 153, 204}};
   const Rgb darkBlue{16, 24, 150};
   for (int entry = 1; entry <= 4; ++entry) {
@@ -513,7 +516,7 @@ fs::path FreshDir(const std::string& name) {
   return d;
 }
 
-TEST(Generator, MakesTheCommittedPicturesByteForByte) {
+TEST(ArtGenerator, MakesTheCommittedPicturesByteForByte) {
   const fs::path out = FreshDir("zorblix-art");
   const std::string cmd = std::string("\"") + ZORBLIX_ART_TOOL + "\" --out \"" + out.string() + "\"";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -530,7 +533,7 @@ TEST(Generator, MakesTheCommittedPicturesByteForByte) {
   fs::remove_all(out);
 }
 
-TEST(Generator, RefusesAMissingOrBrokenFont) {
+TEST(ArtGenerator, RefusesAMissingOrBrokenFont) {
   const fs::path dir = FreshDir("zorblix-art-font");
   const fs::path broken = dir / "broken.bdf";
   std::ofstream(broken) << "STARTFONT 2.1\nFONT_ASCENT 9\nSTARTCHAR A\nENCODING 65\nDWIDTH 5 0\nBBX 4 8 0 0\nBITMAP\n70\n";
