@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <queue>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -155,4 +158,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelFiles, testing::ValuesIn(LoadCases),
 TEST(CellCodes, ExactlyTenArePassable) {
   for (int code : {0, 1, 2, 201, 202, 203, 204, 205, 300, 301}) EXPECT_TRUE(IsPassable(code)) << code;
   for (int code : {-1, 3, 10, 29, 70, 88, 89, 200, 206, 299, 302}) EXPECT_FALSE(IsPassable(code)) << code;
+}
+
+// The levels that ship beside the program (the tests run in data/) load,
+// and each can be played to its end: the hero's start and the ghosts' way
+// out are open, and every pellet the level-end scan counts can be reached
+// from the start, through the tunnel if need be, without leaving the maze.
+TEST(ShippedLevels, LoadAndCanBeCleared) {
+  TestGame t;
+  Game& g = t.g();
+  ASSERT_NO_THROW(LoadLevels(g));
+  for (int level = 1; level <= 16; ++level) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    auto cell = [&](int r, int k) { return g.Maze.Read(r, k, level); };
+    // Where the hero lands beside the last row's other mouth, as the tunnel takes him.
+    auto beside = [&](int mouth, int side) {
+      std::pair<int, int> to{0, 0};
+      for (int r = 1; r <= 20; ++r)
+        for (int k = 1; k <= 32; ++k)
+          if (cell(r, k) == mouth) {
+            to = {r, k + side};
+            break;
+          }
+      return to;
+    };
+    for (int r : {10, 8, 7, 6}) EXPECT_TRUE(IsPassable(cell(r, 16))) << "row " << r << ", column 16";
+
+    std::set<std::pair<int, int>> reached = {{10, 16}};
+    std::queue<std::pair<int, int>> todo;
+    todo.push({10, 16});
+    while (!todo.empty()) {
+      const auto [r, k] = todo.front();
+      todo.pop();
+      std::vector<std::pair<int, int>> next;
+      if (cell(r, k) == 300) next = {beside(301, -1), {r, k + 1}};
+      else if (cell(r, k) == 301) next = {beside(300, 1), {r, k - 1}};
+      else next = {{r - 1, k}, {r + 1, k}, {r, k - 1}, {r, k + 1}};
+      for (const auto& n : next) {
+        if (!IsPassable(cell(n.first, n.second)) || !reached.insert(n).second) continue;
+        ASSERT_TRUE(n.first >= 1 && n.first <= 20 && n.second >= 1 && n.second <= 32)
+            << "the hero gets out of the maze at row " << n.first << ", column " << n.second;
+        todo.push(n);
+      }
+    }
+    int pellets = 0;
+    for (int r = 1; r <= 18; ++r)
+      for (int k = 1; k <= 30; ++k)
+        if (cell(r, k) == 2) {
+          ++pellets;
+          EXPECT_TRUE(reached.count({r, k})) << "pellet out of reach at row " << r << ", column " << k;
+        }
+    EXPECT_GT(pellets, 0);
+  }
 }
