@@ -4,7 +4,7 @@
 // code with ordered dithering between neighbouring tones, light from the
 // moon or the torches, and nearer things larger and brighter.
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
 #include "families.hpp"
 
@@ -34,8 +34,23 @@ Rgb Lift(Rgb c, int d) {
   return {f(c.r), f(c.g), f(c.b)};
 }
 
-// Integer square root for distances.
-int Isqrt(int v) { return v <= 0 ? 0 : int(std::lround(std::sqrt(double(v)))); }
+// Distances in whole pixels: the integer square root, rounded to nearest.
+int Isqrt(int v) {
+  if (v <= 0) return 0;
+  int r = 0;
+  while ((r + 1) * (r + 1) <= v) ++r;
+  return (v - r * r > r) ? r + 1 : r;  // v >= (r + 1/2)^2 rounds up
+}
+
+// The direction of (dx, dy) as a "diamond angle": 0 along +x, rising
+// clockwise (y grows downward) to 4 * steps for a full turn. Integer maths,
+// so every machine paints the same rays and stones.
+int DiamondAngle(int dx, int dy, int steps) {
+  const int s = std::abs(dx) + std::abs(dy);
+  if (s == 0) return 0;
+  if (dy >= 0) return dx >= 0 ? dy * steps / s : steps + (-dx) * steps / s;
+  return dx < 0 ? 2 * steps + (-dy) * steps / s : 3 * steps + dx * steps / s;
+}
 
 // A filled, shaded ball of leaves or cloud: lit side toward (lx, ly).
 void Ball(Picture& p, int cx, int cy, int r, Rgb dark, Rgb mid, Rgb light, int lx, int ly, Dice& dice) {
@@ -113,7 +128,17 @@ void Tree(Picture& p, int x, int groundY, int height, int trunkW, int crownR, in
       p.Set(x + dx, y, fade(c));
     }
   // Roots spreading a little at the foot.
-  p.Set(x - 1, groundY - 1, fade(kTrunk)), p.Set(x + trunkW, groundY - 1, fade(kTrunkDark));
+  p.Set(x - 1, groundY - 1, fade(kTrunkLit)), p.Set(x + trunkW, groundY - 1, fade(kTrunkDark));
+  if (depth == 0) {
+    p.Set(x - 2, groundY - 1, fade(kTrunk)), p.Set(x - 1, groundY - 2, fade(kTrunkLit));
+    p.Set(x + trunkW + 1, groundY - 1, fade(kTrunkDark)), p.Set(x + trunkW, groundY - 2, fade(kTrunkDark));
+    // Two boughs reaching up into the crown.
+    for (int k = 0; k < crownR * 2 / 3; ++k) {
+      const int by = top + height / 4 - k;
+      p.Set(x - k, by, fade(kTrunkLit)), p.Set(x - k, by + 1, fade(kTrunk));
+      p.Set(x + trunkW - 1 + k, by - 3, fade(kTrunk)), p.Set(x + trunkW - 1 + k, by - 2, fade(kTrunkDark));
+    }
+  }
   // The crown: a heap of leaf balls lit from the upper left.
   const Rgb dark = fade({4, 26, 16}), mid = fade({16, 60, 32}), light = fade({48, 108, 56});
   const int cx = x + trunkW / 2, cy = top;
@@ -361,7 +386,8 @@ Picture CastleInterior(bool heroHeld) {
         p.Set(x, y, c);
       } else {
         // Dressed stones round the opening.
-        const int ring = (std::atan2(double(dy), double(dx)) * 180 / 3.14159265) < 0 ? int((std::atan2(double(dy), double(dx)) + 3.15) * 5) : x / 8;
+        // The arch in wedge-shaped stones, the jambs in courses.
+        const int ring = dy < 0 ? DiamondAngle(dx, dy, 16) / 3 : x / 8;
         p.Set(x, y, (ring + y / 8) % 2 ? Rgb{150, 150, 156} : Rgb{132, 132, 140});
         if (!inOpening(x - 1, y) && inOpening(x + 1, y)) p.Set(x, y, {70, 70, 80});
       }
@@ -398,6 +424,28 @@ Picture CastleInterior(bool heroHeld) {
       if (!inOpening(x, cross)) continue;
       p.Set(x, cross, {150, 150, 164}), p.Set(x, cross + 1, {88, 88, 100}), p.Set(x, cross + 2, {40, 40, 48});
     }
+  // Straw on the cell floor.
+  for (int i = 0; i < 70; ++i) {
+    const int sx = dice.Range(cx0 + 4, cx1 - 6), sy = floorY - 1 - dice.Below(3);
+    const int len = 2 + dice.Below(3), dir = dice.Below(3) - 1;
+    for (int k = 0; k < len; ++k)
+      if (inOpening(sx + k, sy + k * dir / 2)) p.Set(sx + k, sy + k * dir / 2, dice.Below(2) ? Rgb{176, 144, 56} : Rgb{120, 92, 32});
+  }
+  // Chains with shackles hanging on the wall beside the cell.
+  for (int chainX : {72, 176}) {
+    for (int y = 6; y < 46; ++y) {
+      const int link = (y - 6) % 6;
+      if (((y - 6) / 6) % 2 == 0) {  // a link seen face on: an oval ring
+        if (link == 0 || link == 5) p.Set(chainX, y, {36, 36, 44});
+        else p.Set(chainX - 1, y, {184, 184, 196}), p.Set(chainX + 1, y, {36, 36, 44});
+      } else {  // a link seen edge on: a short bar
+        p.Set(chainX, y, link < 3 ? Rgb{184, 184, 196} : Rgb{72, 72, 80});
+        p.Set(chainX + 1, y, {36, 36, 44});
+      }
+    }
+    const std::vector<std::string> shackle = {".hhh.", "h...d", "h...d", ".ddd."};
+    PaintGrid(p, chainX - 2, 46, shackle, {{'h', {150, 150, 160}}, {'d', {60, 60, 68}}});
+  }
   // Two torches throwing warm light on the wall.
   for (int tx : {40, 210}) {
     const int ty = 44;
@@ -431,8 +479,7 @@ Picture God() {
     for (int x = 0; x < 100; ++x) {
       const int dx = x - 50, dy = y - 34;
       const int d = Isqrt(dx * dx + dy * dy);
-      const double a = std::atan2(double(dy), double(dx));
-      const bool ray = int(std::floor((a + 3.2) * 12 / 3.14159265)) % 2 == 0;
+      const bool ray = (DiamondAngle(dx, dy, 48) / 8) % 2 == 0;
       p.Set(x, y, Ramp(sky, d * 256 / 64 - (ray ? 30 : 0), x, y));
     }
   // The throne: a tall gilded back and arms.

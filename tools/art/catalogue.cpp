@@ -52,7 +52,11 @@ void AddFirstList(std::vector<Item>& items) {
   add(57, "hamburger.bmp", 10, 10, kWhite, Plain(Hamburger));
   add(58, "veltrano.bmp", 44, 24, kBlack, Plain(MakersLogo));
   sprite(59, "clyde-u.bmp", ghost(GhostName::Clyde, Facing::Down));
-  for (int k = 1; k <= 5; ++k) sprite(59 + k, ("mumpeltot" + std::to_string(k) + ".bmp").c_str(), dying(k));
+  for (int k = 1; k <= 5; ++k) {
+    char name[24];
+    std::snprintf(name, sizeof name, "mumpeltot%d.bmp", k);
+    sprite(59 + k, name, dying(k));
+  }
   sprite(65, "ghosts.bmp", [](const Studio&) { return FrightenedGhost(false); });
   sprite(66, "ghosts2.bmp", [](const Studio&) { return FrightenedGhost(true); });
   sprite(67, "clyde-r.bmp", ghost(GhostName::Clyde, Facing::Right));
@@ -86,7 +90,11 @@ void AddFirstList(std::vector<Item>& items) {
   add(95, "zorblixschrift3.bmp", 256, 51, kWhite, title(3));
   add(96, "zorblixschrift4.bmp", 256, 51, kWhite, title(4));
   add(97, "menu.bmp", 320, 60, kTeal, Plain(Banner));
-  for (int k = 1; k <= 4; ++k) add(97 + k, "menuselect" + std::to_string(k) + ".bmp", 172, 85, kTeal, menu(k));
+  for (int k = 1; k <= 4; ++k) {
+    char name[24];
+    std::snprintf(name, sizeof name, "menuselect%d.bmp", k);
+    add(97 + k, name, 172, 85, kTeal, menu(k));
+  }
   add(102, "zusatzleben.bmp", 10, 10, kWhite, Plain(ExtraLife));
   sprite(103, "loschghost.bmp", Plain(GhostEraser));
   add(104, "gameover.bmp", 50, 20, kBlack, Plain(GameOverWords));
@@ -108,7 +116,10 @@ void AddSecondList(std::vector<Item>& items) {
 void AddThirdList(std::vector<Item>& items) {
   static const int widths[17] = {320, 300, 250, 200, 150, 100, 50, 5, 5, 50, 100, 150, 200, 250, 300, 320, 320};
   for (int k = 0; k <= 16; ++k) {
-    std::string name = k == 0 ? "0.BMP" : k == 16 ? "alosch.bmp" : k <= 9 ? std::to_string(k) + ".bmp" : "a" + std::to_string(k) + ".bmp";
+    char name[16];
+    if (k == 0) std::snprintf(name, sizeof name, "0.BMP");
+    else if (k == 16) std::snprintf(name, sizeof name, "alosch.bmp");
+    else std::snprintf(name, sizeof name, k <= 9 ? "%d.bmp" : "a%d.bmp", k);
     items.push_back({3, k, name, widths[k], 60, kTeal, [k](const Studio&) { return BannerStrip(k); }});
   }
 }

@@ -24,6 +24,17 @@ int Usage() {
   return 2;
 }
 
+// "L1 42 apfel.bmp": the list, number and name under a picture on the sheet.
+std::string SheetLabel(const Item& item) {
+  std::string s = "L";
+  s += std::to_string(item.list);
+  s += ' ';
+  s += std::to_string(item.number);
+  s += ' ';
+  s += item.name;
+  return s;
+}
+
 // Paints an item and checks it against its catalogue entry.
 bool Paint(const Item& item, const Studio& studio, Picture& out) {
   out = item.make(studio);
@@ -72,7 +83,7 @@ int WriteContactSheet(const std::string& file, const Studio& studio) {
   for (const Item& item : Catalogue()) {
     Picture p;
     if (!Paint(item, studio, p)) return 1;
-    const std::string label = "L" + std::to_string(item.list) + " " + std::to_string(item.number) + " " + item.name;
+    const std::string label = SheetLabel(item);
     const int cellW = std::max(p.w * scale, LabelWidth(label, 2)) + pad;
     const int cellH = p.h * scale + labelH + pad;
     if (x + cellW > sheetW) x = pad, y += rowH, rowH = 0;
@@ -90,7 +101,7 @@ int WriteContactSheet(const std::string& file, const Studio& studio) {
         if (pl.item->key && c == *pl.item->key) c = ((px / 2 + py / 2) % 2) ? checkA : checkB;
         sheet.Fill(pl.x + px * scale, pl.y + py * scale, pl.x + (px + 1) * scale, pl.y + (py + 1) * scale, c);
       }
-    const std::string label = "L" + std::to_string(pl.item->list) + " " + std::to_string(pl.item->number) + " " + pl.item->name;
+    const std::string label = SheetLabel(*pl.item);
     DrawLabel(sheet, pl.x, pl.y + p.h * scale + 3, label, {220, 220, 200}, 2);
   }
   std::string error;
