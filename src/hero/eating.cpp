@@ -1,8 +1,10 @@
 // Eating and scoring: the hero eats what lies under his probe point, a
 // level ends when no pellet is left in the play field, and high scores earn
 // extra lives.
+#include <algorithm>
 #include <array>
 #include <iterator>
+#include <tuple>
 
 #include "front_end/front_end.h"
 #include "ghosts/ghosts.h"
@@ -57,7 +59,7 @@ int ProbeRow(const Game& g) { return FloorDiv10(g.HeroY + g.ProbeDY); }
 int ProbeCol(const Game& g) { return FloorDiv10(g.HeroX + g.ProbeDX); }
 
 void FrightenGhosts(Game& g) {
-  const int cleared = g.LevelsCleared < FrightenedTicksLast ? g.LevelsCleared : FrightenedTicksLast;
+  const int cleared = std::clamp(g.LevelsCleared, 0, FrightenedTicksLast);
   const int divisor = FrightenedDivisor[g.SpeedMode];
   // Rounded to the nearest whole tick: 550 / 3 gives 183, 500 / 3 gives 167.
   const int ticks = (2 * FrightenedTicks[cleared] + divisor) / (2 * divisor);
