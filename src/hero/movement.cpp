@@ -81,7 +81,9 @@ void HeroStep(Game& g) {
     if (g.DXInput1.IsSet(w.Key)) g.WantedDir = w.Dir;
 
   HeroChecks(g);
-  // After the last level the hero rests: he is neither erased, moved nor drawn.
+  // After the last level the hero rests: he is neither erased, moved nor
+  // drawn. Only at 17: the steps left in the victory's tick run on at
+  // levels 18 and up and draw him once more on the black screen.
   if (g.Level == 17) return;
 
   EraseHero(g);
@@ -119,7 +121,8 @@ void HeroChecks(Game& g) {
 
 // Between grid points the hero may go on or turn back along his axis; on a
 // grid point he may step only into a passable neighbour, and only there can
-// he turn onto the other axis.
+// he turn onto the other axis. Outside the store every cell reads empty, so
+// a border that a level leaves open lets him run off the screen.
 void FindFreeDirections(Game& g) {
   const bool alignedX = OnGrid(g.HeroX, GridLastX);
   const bool alignedY = OnGrid(g.HeroY, GridLastY);
