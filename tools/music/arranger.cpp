@@ -11,6 +11,11 @@ namespace {
 
 constexpr int DrumChannel = 9;
 
+// Every track's volume is taken down to this share: the fullest passes of
+// the fastest levels then stay clear of clipping in a General MIDI synth
+// played at full gain.
+constexpr int MasterPercent = 88;
+
 struct Arrangement {
     const PieceData& piece;
     std::vector<MidiTrack> tracks;  // 0 is the conductor, then one per piece track
@@ -176,7 +181,7 @@ std::vector<uint8_t> ArrangePiece(const PieceData& piece) {
         out.name = t.name;
         out.Control(0, t.channel, 0, 0);  // bank 0: the General MIDI sounds
         out.Program(0, t.channel, t.program);
-        out.Control(0, t.channel, 7, t.volume);
+        out.Control(0, t.channel, 7, t.volume * MasterPercent / 100);
         out.Control(0, t.channel, 10, t.pan);
         out.Control(0, t.channel, 91, 40);  // a little room
         program[t.name] = t.program;

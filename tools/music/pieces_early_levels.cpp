@@ -230,10 +230,10 @@ form
 tempo 138
 meter 4/4
 tail 2
-track lead   ch 1 prog 40 vol 105 pan 64
-track double ch 5 prog 48 vol 85  pan 40
+track lead   ch 1 prog 40 vol 88 pan 64
+track double ch 5 prog 48 vol 70  pan 40
 track bass   ch 2 prog 33 vol 100
-track comp   ch 3 prog 6  vol 70  pan 85
+track comp   ch 3 prog 6  vol 62  pan 85
 track drums  ch 10 vol 90
 
 section spring

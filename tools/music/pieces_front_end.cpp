@@ -124,7 +124,7 @@ track lead   ch 1 prog 61 vol 95 pan 64
 track double ch 5 prog 56 vol 75  pan 80
 track bass   ch 2 prog 58 vol 85 pan 60
 track comp   ch 3 prog 48 vol 70  pan 40
-track timp   ch 4 prog 47 vol 85 pan 64
+track timp   ch 4 prog 47 vol 72 pan 64
 track drums  ch 10 vol 80
 
 section fanfare

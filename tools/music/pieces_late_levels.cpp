@@ -14,10 +14,10 @@ std::vector<PieceText> LateLevelPieces() {
 tempo 150
 meter 4/4
 tail 2
-track lead   ch 1 prog 40 vol 105 pan 64
-track double ch 5 prog 48 vol 85  pan 40
+track lead   ch 1 prog 40 vol 86 pan 64
+track double ch 5 prog 48 vol 68  pan 40
 track bass   ch 2 prog 42 vol 100
-track comp   ch 3 prog 6  vol 70  pan 85
+track comp   ch 3 prog 6  vol 62  pan 85
 track drums  ch 10 vol 90
 
 section allegro
@@ -111,7 +111,7 @@ form
 tempo 160
 meter 4/4
 tail 2
-track lead   ch 1 prog 81 vol 95  pan 64
+track lead   ch 1 prog 81 vol 88  pan 64
 track double ch 5 prog 80 vol 75  pan 40
 track bass   ch 2 prog 38 vol 100
 track comp   ch 3 prog 89 vol 70  pan 85
@@ -208,8 +208,8 @@ form
 tempo 150
 meter 4/4
 tail 2
-track lead   ch 1 prog 40 vol 100 pan 64
-track double ch 5 prog 73 vol 80  pan 40
+track lead   ch 1 prog 40 vol 90 pan 64
+track double ch 5 prog 73 vol 70  pan 40
 track bass   ch 2 prog 33 vol 100
 track comp   ch 3 prog 48 vol 65  pan 85
 track drums  ch 10 vol 90
@@ -244,11 +244,11 @@ form
 tempo 88
 meter 4/4
 tail 2
-track lead   ch 1 prog 70 vol 100 pan 64
-track double ch 5 prog 48 vol 85  pan 40
+track lead   ch 1 prog 70 vol 88 pan 64
+track double ch 5 prog 48 vol 70  pan 40
 track bass   ch 2 prog 45 vol 100
 track comp   ch 3 prog 45 vol 70  pan 85
-track drums  ch 10 vol 95
+track drums  ch 10 vol 85
 
 section king
 chords Bm | C#7 C | Bm | D | Bm | C#7 C | Bm | D Bm |
