@@ -2,7 +2,11 @@
 // MIDI music through FluidSynth, and the pacing of the game timer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -17,3 +21,102 @@ struct SdlOptions {
 // clear message when no display can be opened; goes on silent, with one
 // warning, when there is no sound device or no SoundFont.
 std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options);
+
+// ---------------------------------------------------------------------------
+// The pieces of the SDL backend that can be looked at on their own.
+
+// The screen picture: the 320 x 200 surface brought to OutW x OutH pixels
+// with sharp pixels. It is what a whole-factor nearest-neighbour upscale
+// followed by a linear stretch to the output size gives, worked out per
+// column and per row: inside a game pixel the colour is copied, and only the
+// one screen column (or row) that straddles two game pixels mixes them.
+struct SharpScaler {
+  struct Step {
+    std::uint16_t From, To;  // the two game columns (or rows) mixed
+    std::uint16_t Weight;    // of To, 0 to 255 (0: From alone)
+  };
+  // Screen columns in a row: Count copies of game column From, or (Weight
+  // above 0) one column mixing From and To.
+  struct Run {
+    std::uint16_t From, To, Weight, Count;
+  };
+  // Screen rows Y0 <= y < Y1 that the last Scale wrote.
+  struct Band {
+    int Y0, Y1;
+  };
+  int OutW = 0, OutH = 0;
+  std::vector<Step> Columns, Rows;
+  std::vector<Run> Runs;
+  std::vector<std::uint32_t> Last;       // the game surface as last scaled
+  std::vector<std::uint32_t> Stretched;  // its 200 rows, each stretched to OutW
+  bool Whole = true;                     // the next Scale writes every screen row
+  std::vector<Band> Bands;
+
+  void Resize(int outW, int outH);
+  // Writes the screen rows (OutW XRGB8888 pixels each, rows pitch bytes
+  // apart in out) that show game rows changed since the last Scale, or all
+  // of them after Resize or with Whole set; Bands tells which.
+  void Scale(const std::uint32_t* surface, std::uint32_t* out, int pitch);
+  void StretchRow(const std::uint32_t* row, std::uint32_t* out) const;
+};
+
+// Where the picture goes in a window of w x h: centred, as large as fits at
+// the shape asked for (320 x 240 with the 4:3 aspect, else 320 x 200),
+// letterboxed.
+struct PictureRect {
+  int X, Y, W, H;
+};
+PictureRect FitPicture(int windowW, int windowH, bool aspect);
+
+// The SDL scancodes of a Windows virtual-key code; none for a code the
+// keyboard map does not use. Numeric-pad digits are the pad's keys, so they
+// count with NumLock on or off (the pad's arrows are the same keys).
+std::span<const int> ScancodesOfVirtualKey(int virtualKey);
+// The input states of a key map for a keyboard state as SDL_GetKeyboardState
+// gives it (pressed[scancode] != 0 while held).
+InputStates StatesOfKeys(std::span<const KeyBinding> keyMap, const std::uint8_t* pressed, int count);
+
+// ---------------------------------------------------------------------------
+// The devices of the SDL backend, one file each; sdl_backend.cpp ties them
+// together with the event pump, the sleeps and the game timer.
+union SDL_Event;
+
+// sdl_video.cpp: the window, its picture and the mouse pointer.
+struct SdlVideo;
+struct SdlVideoCloser {
+  void operator()(SdlVideo* video) const;
+};
+// Throws std::runtime_error ("no display: ...") when no window can be opened.
+std::unique_ptr<SdlVideo, SdlVideoCloser> OpenVideo(const SdlOptions& options);
+void PresentPicture(SdlVideo& video, const Surface& surface, bool waitForVBlank);
+void HandleWindowEvent(SdlVideo& video, const SDL_Event& event);
+bool HasKeyboardFocus(const SdlVideo& video);
+// The window was destroyed from outside: the program closes as if it had been closed.
+bool WindowGone(const SdlVideo& video);
+void ShowPointer(SdlVideo& video, bool show);
+void ShowMessageBox(SdlVideo* video, const std::string& message);
+// Microseconds spent in each present so far (for ZORBLIX_STATS).
+const std::vector<std::int64_t>& PresentTimes(const SdlVideo& video);
+
+// sdl_audio.cpp: the wave sounds through SDL2_mixer. Without a sound device
+// it stays silent.
+struct SdlSound;
+struct SdlSoundCloser {
+  void operator()(SdlSound* sound) const;
+};
+std::unique_ptr<SdlSound, SdlSoundCloser> OpenSound();
+bool SoundIsOpen(const SdlSound& sound);
+void PlayWaveSound(SdlSound& sound, int wave);
+
+// sdl_music.cpp: MIDI music through one FluidSynth synthesiser that keeps
+// its SoundFont and plays into SDL2_mixer's music hook.
+struct SdlMusic;
+struct SdlMusicCloser {
+  void operator()(SdlMusic* music) const;
+};
+// Opens the synthesiser when the sound device is open; without a SoundFont
+// the music stays silent, with one warning.
+std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen);
+void PlayMidi(SdlMusic& music, const std::string& file);
+void StopMidi(SdlMusic& music);
+void CloseMidi(SdlMusic& music);

@@ -1,0 +1,220 @@
+// The SDL2 backend: ties the window, the sounds and the music together with
+// the event pump, the sleeps and the game timer. Closing the window, Alt+F4,
+// SIGINT or SIGTERM are seen at the next pump, and a pump happens at least
+// every 10 ms while the game waits, sleeps or busy-polls the keys.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <vector>
+
+#include "platform/sdl_backend.h"
+
+namespace {
+
+constexpr std::int64_t Millisecond = 1'000'000;      // in nanoseconds
+constexpr std::int64_t PumpSlice = 10 * Millisecond;  // the longest stretch without a look at the events
+// More polls than this in a row, with nothing presented, slept or waited
+// between them, are a loop waiting for a key (the title menu): from then on
+// each poll waits for an event, up to one slice, instead of burning a core.
+constexpr int BusyPolls = 8;
+
+// Set by SIGINT and SIGTERM. A signal handler can only leave a mark where
+// the pump finds it, so this one flag lives outside the backend.
+volatile std::sig_atomic_t QuitSignalled = 0;
+
+extern "C" void OnQuitSignal(int) { QuitSignalled = 1; }
+
+std::int64_t NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// Sleeps to an absolute time of the monotonic clock; a signal ends it early.
+void SleepUntil(std::int64_t ns) {
+  timespec ts{};
+  ts.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+  ts.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+}
+
+std::int64_t Percentile(std::vector<std::int64_t> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+// SDL itself comes up first and goes last.
+struct SdlLibrary {
+  SdlLibrary() {
+    // The backend catches SIGINT and SIGTERM itself, so that they are seen
+    // even between pumps.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) throw std::runtime_error(std::string("no display: SDL cannot start (") + SDL_GetError() + ")");
+  }
+  ~SdlLibrary() { SDL_Quit(); }
+};
+
+struct QuitSignals {
+  struct sigaction OldInt {}, OldTerm {};
+  QuitSignals() {
+    QuitSignalled = 0;
+    struct sigaction sa {};
+    sa.sa_handler = OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no restart: a sleep ends at once
+    sigaction(SIGINT, &sa, &OldInt);
+    sigaction(SIGTERM, &sa, &OldTerm);
+  }
+  ~QuitSignals() { Restore(); }
+  void Restore() {
+    sigaction(SIGINT, &OldInt, nullptr);
+    sigaction(SIGTERM, &OldTerm, nullptr);
+  }
+};
+
+class SdlBackend final : public Backend {
+ public:
+  explicit SdlBackend(const SdlOptions& options)
+      : video_(OpenVideo(options)),
+        sound_(OpenSound()),
+        music_(OpenMusic(SoundIsOpen(*sound_))),
+        tickNs_(std::max<std::int64_t>(1, std::llround(options.TickMs * 1e6))),
+        stats_(std::getenv("ZORBLIX_STATS") != nullptr) {}
+
+  ~SdlBackend() override {
+    if (stats_) PrintStats();
+    music_.reset();
+    sound_.reset();
+    video_.reset();
+  }
+
+  void Present(const Surface& surface, bool waitForVBlank) override {
+    busyPolls_ = 0;
+    Pump();
+    PresentPicture(*video_, surface, waitForVBlank);
+  }
+
+  InputStates PollInput(std::span<const KeyBinding> keyMap) override {
+    if (++busyPolls_ > BusyPolls) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(PumpSlice / Millisecond))) Handle(event);
+    }
+    Pump();
+    if (!HasKeyboardFocus(*video_)) return {};
+    int count = 0;
+    const Uint8* pressed = SDL_GetKeyboardState(&count);
+    return StatesOfKeys(keyMap, pressed, count);
+  }
+
+  void PlayWave(int wave) override { PlayWaveSound(*sound_, wave); }
+  void PlayMusic(const std::string& file) override { PlayMidi(*music_, file); }
+  void StopMusic() override { StopMidi(*music_); }
+  void CloseMusic() override { CloseMidi(*music_); }
+
+  // Sleeps in slices, with a look at the events between them. The input
+  // states stay as the last poll left them.
+  void Sleep(int ms) override {
+    busyPolls_ = 0;
+    const std::int64_t end = NowNs() + std::max(ms, 0) * Millisecond;
+    Pump();
+    WaitUntil(end);
+  }
+
+  void ShowCursor(bool show) override { ShowPointer(*video_, show); }
+
+  // Tick k is due at start + k periods, so the rhythm never drifts. A tick
+  // that came more than a period late (a sequence ran inside the one
+  // before) runs at once, and the rhythm starts anew from it.
+  void WaitForNextTick() override {
+    busyPolls_ = 0;
+    std::int64_t now = NowNs();
+    if (ticks_ < 0) {
+      start_ = now;
+      ticks_ = 0;
+    }
+    std::int64_t due = start_ + ticks_ * tickNs_;
+    bool rebased = false;
+    if (now - due >= tickNs_) {
+      start_ = now - ticks_ * tickNs_;
+      due = now;
+      rebased = true;
+    }
+    Pump();
+    WaitUntil(due);
+    if (stats_ && !rebased) lateness_.push_back((NowNs() - due) / 1000);
+    ++ticks_;
+  }
+
+  std::uint64_t ClockMs() override { return SDL_GetTicks64(); }
+
+  void ShowError(const std::string& message) override {
+    std::cerr << message << '\n';
+    // The message box waits for the player; a signal may still end the program meanwhile.
+    signals_.Restore();
+    ShowMessageBox(video_.get(), message);
+  }
+
+ private:
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closing_ = true;
+        break;
+      case SDL_KEYDOWN:
+        // Alt+F4 closes the window even where no window manager does it.
+        if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT)) closing_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(*video_, event);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Takes every waiting event; the player's wish to leave ends the program
+  // from wherever the game is.
+  void Pump() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+    if (QuitSignalled || WindowGone(*video_)) closing_ = true;
+    if (closing_) throw ProgramClosing{};
+  }
+
+  void WaitUntil(std::int64_t end) {
+    for (std::int64_t now = NowNs(); now < end; now = NowNs()) {
+      SleepUntil(std::min(end, now + PumpSlice));
+      Pump();
+    }
+  }
+
+  void PrintStats() const {
+    const auto& presents = PresentTimes(*video_);
+    std::cerr << "zorblix: " << presents.size() << " presents, p50 " << Percentile(presents, 0.5) << " us, p99 "
+              << Percentile(presents, 0.99) << " us; " << lateness_.size() << " ticks late by p50 "
+              << Percentile(lateness_, 0.5) << " us, p99 " << Percentile(lateness_, 0.99) << " us\n";
+  }
+
+  SdlLibrary library_;
+  QuitSignals signals_;
+  std::unique_ptr<SdlVideo, SdlVideoCloser> video_;
+  std::unique_ptr<SdlSound, SdlSoundCloser> sound_;
+  std::unique_ptr<SdlMusic, SdlMusicCloser> music_;
+  std::int64_t tickNs_;
+  std::int64_t start_ = 0;
+  std::int64_t ticks_ = -1;
+  int busyPolls_ = 0;
+  bool closing_ = false;
+  bool stats_;
+  std::vector<std::int64_t> lateness_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options) { return std::make_unique<SdlBackend>(options); }

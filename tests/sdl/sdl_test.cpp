@@ -1,0 +1,234 @@
+// The parts of the SDL backend that need no window: the sharp scaling, the
+// picture's place in the window, the key map's scancodes, and the sounds and
+// music on SDL's dummy sound device.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl_backend.h"
+#include "shell/catalogue.h"
+
+namespace {
+
+Surface Checkerboard() {
+  Surface s;
+  for (int y = 0; y < Surface::Height; ++y)
+    for (int x = 0; x < Surface::Width; ++x) s.Set(x, y, (x + y) % 2 ? Rgb(255, 0, 0) : Rgb(0, 0, 255));
+  return s;
+}
+
+std::uint8_t Channel(Pixel p, int shift) { return static_cast<std::uint8_t>(p >> shift); }
+
+// A screen pixel is a game pixel, or a mix of two neighbours, channel by channel between them.
+bool Between(Pixel p, Pixel a, Pixel b) {
+  for (int shift : {0, 8, 16}) {
+    const int c = Channel(p, shift), lo = std::min(Channel(a, shift), Channel(b, shift)),
+              hi = std::max(Channel(a, shift), Channel(b, shift));
+    if (c < lo || c > hi) return false;
+  }
+  return (p >> 24) == 0;
+}
+
+TEST(SharpScaler, WholeFactorCopiesEveryGamePixel) {
+  SharpScaler scaler;
+  scaler.Resize(1280, 800);
+  const Surface frame = Checkerboard();
+  std::vector<std::uint32_t> out(1280 * 800, 0xDEADBEEF);
+  scaler.Scale(frame.Data(), out.data(), 1280 * 4);
+  for (int y = 0; y < 800; ++y)
+    for (int x = 0; x < 1280; ++x) ASSERT_EQ(out[y * 1280 + x], frame.At(x / 4, y / 4)) << x << "," << y;
+}
+
+TEST(SharpScaler, AspectStretchMixesOnlyAtPixelEdges) {
+  // 320 x 200 at 4:3 on a 1280 x 800 screen: each game pixel 3.33 screen pixels wide, 4 tall.
+  SharpScaler scaler;
+  scaler.Resize(1067, 800);
+  const Surface frame = Checkerboard();
+  std::vector<std::uint32_t> out(1067 * 800, 0xDEADBEEF);
+  scaler.Scale(frame.Data(), out.data(), 1067 * 4);
+  int mixed = 0;
+  for (int y = 0; y < 800; ++y)
+    for (int x = 0; x < 1067; ++x) {
+      const Pixel p = out[y * 1067 + x];
+      const int gx = x * 320 / 1067, gy = y / 4;
+      const bool pure = p == frame.At(gx, gy);
+      if (!pure) {
+        ++mixed;
+        const Pixel left = frame.At(std::max(gx - 1, 0), gy), right = frame.At(std::min(gx + 1, 319), gy);
+        ASSERT_TRUE(Between(p, frame.At(gx, gy), left) || Between(p, frame.At(gx, gy), right)) << x << "," << y;
+      }
+    }
+  EXPECT_GT(mixed, 0);
+  // At most one mixed column between two game columns, none in a game column: the pixels stay sharp.
+  EXPECT_LE(std::count_if(scaler.Columns.begin(), scaler.Columns.end(), [](auto& s) { return s.Weight > 0; }), 319);
+  for (const SharpScaler::Step& s : scaler.Rows) EXPECT_EQ(s.Weight, 0);  // 800 = 4 x 200
+  for (int gx = 0; gx < 320; ++gx) {
+    int pure = 0;
+    for (const SharpScaler::Step& s : scaler.Columns) pure += s.Weight == 0 && s.From == gx;
+    EXPECT_GE(pure, 2) << gx;
+  }
+}
+
+TEST(SharpScaler, WritesOnlyTheRowsThatChanged) {
+  SharpScaler scaler;
+  scaler.Resize(960, 720);  // 3.6 screen rows a game row: some rows mix two
+  Surface frame = Checkerboard();
+  std::vector<std::uint32_t> out(960 * 720, 0);
+  scaler.Scale(frame.Data(), out.data(), 960 * 4);
+  ASSERT_EQ(scaler.Bands.size(), 1u);
+  EXPECT_EQ(scaler.Bands[0].Y0, 0);
+  EXPECT_EQ(scaler.Bands[0].Y1, 720);
+
+  // Nothing changed: nothing written.
+  std::fill(out.begin(), out.end(), 0xDEADBEEF);
+  scaler.Scale(frame.Data(), out.data(), 960 * 4);
+  EXPECT_TRUE(scaler.Bands.empty());
+  EXPECT_EQ(std::count(out.begin(), out.end(), 0xDEADBEEFu), 960 * 720);
+
+  // One game pixel in row 50 changes: the screen rows showing row 50 (and
+  // the mixed rows beside it) are written, and no other.
+  frame.Set(100, 50, clWhite);
+  scaler.Scale(frame.Data(), out.data(), 960 * 4);
+  ASSERT_EQ(scaler.Bands.size(), 1u);
+  for (int y = 0; y < 720; ++y) {
+    const SharpScaler::Step& s = scaler.Rows[y];
+    const bool shows50 = s.From == 50 || s.To == 50;
+    const bool written = y >= scaler.Bands[0].Y0 && y < scaler.Bands[0].Y1;
+    EXPECT_EQ(written, shows50) << y;
+    EXPECT_EQ(out[y * 960] != 0xDEADBEEF, shows50) << y;
+  }
+  for (int y = 0; y < 720; ++y)
+    if (scaler.Rows[y].From == 50 && scaler.Rows[y].Weight == 0) EXPECT_EQ(out[y * 960 + 100 * 3 + 1], clWhite) << y;
+}
+
+TEST(FitPicture, CentredAndLetterboxed) {
+  struct Case {
+    int W, H;
+    bool Aspect;
+    PictureRect Want;
+  } cases[] = {
+      {1280, 800, true, {106, 0, 1067, 800}},  // 4:3 on a 16:10 screen: bars left and right
+      {1280, 800, false, {0, 0, 1280, 800}},   // square pixels fill a 16:10 screen
+      {960, 720, true, {0, 0, 960, 720}},      // --scale 3
+      {640, 400, false, {0, 0, 640, 400}},     // --scale 2 --no-aspect
+      {1920, 1080, true, {240, 0, 1440, 1080}},
+      {1000, 1000, true, {0, 125, 1000, 750}},  // a tall window: bars above and below
+  };
+  for (const Case& c : cases) {
+    const PictureRect r = FitPicture(c.W, c.H, c.Aspect);
+    EXPECT_EQ(r.X, c.Want.X) << c.W << "x" << c.H;
+    EXPECT_EQ(r.Y, c.Want.Y) << c.W << "x" << c.H;
+    EXPECT_EQ(r.W, c.Want.W) << c.W << "x" << c.H;
+    EXPECT_EQ(r.H, c.Want.H) << c.W << "x" << c.H;
+  }
+}
+
+TEST(Keys, EveryBoundKeyOfTheKeyMapHasAScancode) {
+  for (const KeyBinding& binding : KeyMap())
+    for (int key : binding.Keys)
+      if (key != 0) EXPECT_FALSE(ScancodesOfVirtualKey(key).empty()) << binding.Name << " key " << key;
+}
+
+TEST(Keys, HeldScancodesSetTheirStates) {
+  struct Case {
+    SDL_Scancode Held;
+    InputState Want;
+  } cases[] = {
+      {SDL_SCANCODE_K, KeyUp},          {SDL_SCANCODE_UP, KeyUp},
+      {SDL_SCANCODE_KP_8, KeyUp},       // the pad's 8, or its up arrow without NumLock
+      {SDL_SCANCODE_KP_2, KeyDown},     {SDL_SCANCODE_J, KeyDown},
+      {SDL_SCANCODE_KP_4, KeyLeft},     {SDL_SCANCODE_H, KeyLeft},
+      {SDL_SCANCODE_KP_6, KeyRight},    {SDL_SCANCODE_L, KeyRight},
+      {SDL_SCANCODE_Z, KeySpace},       {SDL_SCANCODE_SPACE, KeySpace},
+      {SDL_SCANCODE_RETURN, KeyEnter},  {SDL_SCANCODE_KP_ENTER, KeyEnter},
+      {SDL_SCANCODE_ESCAPE, KeyEscape}, {SDL_SCANCODE_F1, KeyF1},
+      {SDL_SCANCODE_F5, KeyF5},         {SDL_SCANCODE_F9, KeyF9},
+      {SDL_SCANCODE_F11, KeyF11},       {SDL_SCANCODE_F12, KeyF12},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> pressed(SDL_NUM_SCANCODES, 0);
+    pressed[c.Held] = 1;
+    InputStates want;
+    want.set(c.Want);
+    EXPECT_EQ(StatesOfKeys(KeyMap(), pressed.data(), SDL_NUM_SCANCODES), want) << SDL_GetScancodeName(c.Held);
+  }
+  // Keys outside the map set nothing.
+  std::vector<std::uint8_t> pressed(SDL_NUM_SCANCODES, 0);
+  pressed[SDL_SCANCODE_A] = pressed[SDL_SCANCODE_F4] = pressed[SDL_SCANCODE_KP_5] = 1;
+  EXPECT_TRUE(StatesOfKeys(KeyMap(), pressed.data(), SDL_NUM_SCANCODES).none());
+}
+
+// Sound and music on SDL's dummy device, which needs no sound card.
+class SoundTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    folder_ = std::filesystem::temp_directory_path() / ("zorblix-sdl-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = (folder_ / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+
+  std::filesystem::path folder_;
+};
+
+// One note, a quarter long: the smallest MIDI file that plays.
+const std::vector<std::uint8_t> OneNote = {
+    'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,                    // format 0, one track
+    'M', 'T', 'r', 'k', 0, 0, 0, 12, 0, 0x90, 60, 100, 96, 0x80, 60, 0,  // note on, note off
+    0, 0xFF, 0x2F, 0};                                                     // end of track
+
+TEST_F(SoundTest, OverlappingWavesGetMoreVoicesThanTheMixerStartsWith) {
+  auto sound = OpenSound();
+  ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
+  if (Mix_AllocateChannels(-1) < 1) GTEST_SKIP();
+  for (int i = 0; i < 20; ++i) PlayWaveSound(*sound, 1);  // 3.9 s each: all still sounding
+  EXPECT_EQ(Mix_Playing(-1), 20);
+  EXPECT_GE(Mix_AllocateChannels(-1), 20);
+  PlayWaveSound(*sound, 99);  // no such wave: nothing happens
+  PlayWaveSound(*sound, -1);
+  EXPECT_EQ(Mix_Playing(-1), 20);
+}
+
+TEST_F(SoundTest, MusicThatCannotPlayIsReportedOnceByNameAndTheGameGoesOn) {
+  auto sound = OpenSound();
+  ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
+  auto music = OpenMusic(true);
+  const std::string good = Write("good.mid", OneNote);
+  const std::string cut = Write("cut.mid", std::vector<std::uint8_t>(OneNote.begin(), OneNote.end() - 6));
+  const std::string text = Write("text.mid", {'h', 'e', 'l', 'l', 'o', '\n'});
+  const std::string missing = (folder_ / "missing.mid").string();
+
+  testing::internal::CaptureStderr();
+  PlayMidi(*music, good);
+  const std::string quiet = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(quiet, "");
+
+  for (const std::string& file : {missing, cut, text}) {
+    testing::internal::CaptureStderr();
+    PlayMidi(*music, file);
+    PlayMidi(*music, file);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(file), std::string::npos) << said;
+    EXPECT_EQ(said.find(file), said.rfind(file)) << "reported twice: " << said;
+  }
+  StopMidi(*music);
+  CloseMidi(*music);
+  PlayMidi(*music, good);
+}
+
+}  // namespace

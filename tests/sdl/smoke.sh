@@ -1,0 +1,106 @@
+#!/bin/bash
+# The real program in a real window, on a private X server (Xvfb):
+#   smoke.sh show-and-close ZORBLIX DATA  - it opens its window, draws the opening, and
+#                                           ends with status 0 within a second of Alt+F4
+#   smoke.sh sigterm ZORBLIX DATA         - the same for SIGTERM
+#   smoke.sh window-destroyed ZORBLIX DATA - the same when its window is destroyed from outside
+#   smoke.sh no-display ZORBLIX           - without a display it says so and fails
+set -u
+mode=$1
+game=$2
+data=${3:-}
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/stderr" ] && { echo "--- the program's stderr:"; cat "$work/stderr"; }
+  exit 1
+}
+
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Leaks inside the system's X11, sound and font libraries are not the game's.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0"
+# No sound card is needed: SDL's dummy device takes the sound where none exists.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+if [ "$mode" = no-display ]; then
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= "$game" --window >"$work/stdout" 2>"$work/stderr"
+  status=$?
+  [ "$status" -ne 0 ] || fail "status 0 without a display"
+  grep -q "no display" "$work/stderr" || fail "no clear message without a display"
+  echo "PASS: status $status, $(cat "$work/stderr")"
+  exit 0
+fi
+
+# A private X server on a free display number, which it tells us itself.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+
+cd "$data" || fail "no data folder $data"
+"$game" --window >"$work/stdout" 2>"$work/stderr" &
+game_pid=$!
+
+# Wait for the window, then for a picture on the screen (the opening's first
+# frames may still be black).
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --name "^Zorblix - Veltrano 2000\$" 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the program ended before its window opened"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window captioned \"Zorblix - Veltrano 2000\" within 10 s"
+
+if [ "$mode" = show-and-close ]; then
+  drawn=
+  for _ in $(seq 40); do
+    import -window root "$work/screen.png" 2>/dev/null
+    max=$(convert "$work/screen.png" -format '%[max]' info: 2>/dev/null)
+    if [ -n "$max" ] && [ "$max" != 0 ]; then drawn=yes; break; fi
+    sleep 0.25
+  done
+  [ -n "$drawn" ] || fail "the screen stayed black for 10 s"
+fi
+
+kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
+case $mode in
+  show-and-close)
+    xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
+    ;;
+  sigterm)
+    kill -TERM "$game_pid"
+    ;;
+  window-destroyed)
+    xdotool windowclose "$window" 2>/dev/null
+    ;;
+  *)
+    fail "unknown mode $mode"
+    ;;
+esac
+asked=$(now_ms)
+
+# It must be gone within a second, with status 0.
+ended=
+for _ in $(seq 100); do
+  kill -0 "$game_pid" 2>/dev/null || { ended=$(now_ms); break; }
+  sleep 0.01
+done
+[ -n "$ended" ] || fail "still running 1 s after being asked to close ($mode)"
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "status $status after $mode"
+echo "PASS: $mode, status 0 after $((ended - asked)) ms"
