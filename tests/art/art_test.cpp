@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -509,8 +511,8 @@ TEST(ArtPictures, MenuBoxesHighlightTheirEntry) {
 // --- The generator ------------------------------------------------------------
 
 fs::path FreshDir(const std::string& name) {
-  const fs::path d = fs::temp_directory_path() / (name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                  "-" + std::to_string(std::rand()));
+  // The process id keeps parallel runs (two builds at once) apart.
+  const fs::path d = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
@@ -535,12 +537,23 @@ TEST(ArtGenerator, MakesTheCommittedPicturesByteForByte) {
 
 TEST(ArtGenerator, RefusesAMissingOrBrokenFont) {
   const fs::path dir = FreshDir("zorblix-art-font");
-  const fs::path broken = dir / "broken.bdf";
-  std::ofstream(broken) << "STARTFONT 2.1\nFONT_ASCENT 9\nSTARTCHAR A\nENCODING 65\nDWIDTH 5 0\nBBX 4 8 0 0\nBITMAP\n70\n";
-  for (const fs::path& font : {dir / "missing.bdf", broken}) {
+  const std::string glyph = "STARTFONT 2.1\nFONT_ASCENT 9\nSTARTCHAR A\nENCODING 65\nDWIDTH 5 0\nBBX 4 3 0 0\nBITMAP\n";
+  const struct {
+    const char* name;
+    std::string text;  // empty: the file is not there
+  } fonts[] = {
+      {"missing.bdf", ""},
+      {"cut-short.bdf", glyph + "70\n"},
+      {"not-hex.bdf", glyph + "70\nZZ\n70\nENDCHAR\nENDFONT\n"},
+      {"too-few-rows.bdf", glyph + "70\nENDCHAR\nENDFONT\n"},
+      {"huge-glyph.bdf", "STARTFONT 2.1\nSTARTCHAR A\nENCODING 65\nBBX 100000 100000 0 0\nBITMAP\nENDCHAR\n"},
+  };
+  for (const auto& f : fonts) {
+    const fs::path font = dir / f.name;
+    if (!f.text.empty()) std::ofstream(font) << f.text;
     const std::string cmd = std::string("\"") + ZORBLIX_ART_TOOL + "\" --out \"" + (dir / "out").string() + "\" --font \"" +
                             font.string() + "\" 2>/dev/null";
-    EXPECT_NE(std::system(cmd.c_str()), 0) << font;
+    EXPECT_EQ(std::system(cmd.c_str()), 1 << 8) << f.name << ": a clear error, not a crash";
     EXPECT_FALSE(fs::exists(dir / "out" / "list1" / "000.bmp")) << "nothing is written with a bad font";
   }
   fs::remove_all(dir);

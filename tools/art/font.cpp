@@ -123,6 +123,13 @@ const std::map<char, std::vector<std::string>>& BlockGlyphs() {
   return glyphs;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 // Decodes one UTF-8 character at s[i], advancing i.
 int NextCodepoint(const std::string& s, std::size_t& i) {
   unsigned char c = static_cast<unsigned char>(s[i++]);
@@ -191,9 +198,10 @@ bool BdfFont::Load(const std::string& path, std::string& error) {
       }
       std::vector<bool> row(std::size_t(std::max(g.w, 0)), false);
       for (int col = 0; col < g.w; ++col) {
-        std::size_t digit = std::size_t(col / 4);
+        const std::size_t digit = std::size_t(col / 4);
         if (digit >= key.size()) return fail("bitmap row too short");
-        int v = std::stoi(std::string(1, key[digit]), nullptr, 16);
+        const int v = HexDigit(key[digit]);
+        if (v < 0) return fail("bitmap row is not hexadecimal");
         row[std::size_t(col)] = (v >> (3 - col % 4)) & 1;
       }
       g.bits.push_back(row);
