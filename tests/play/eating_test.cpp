@@ -58,6 +58,22 @@ INSTANTIATE_TEST_SUITE_P(Table, EatCellTest,
                                            EatCase{203, 500, "wave 2", 0, 500}, EatCase{204, 2000, "wave 2", 0, 2000},
                                            EatCase{205, 1000, "wave 1", 1, 1000}));
 
+TEST(EatCell, AnItemGivesTheGhostsTwoStepsOutOfTurn) {
+  for (int code : {2, 1, 203}) {
+    PlayGame t;
+    Game& g = t.g();
+    HeroEnteringBonusCell(g);
+    t.SetCell(10, 16, code);
+    // Clyde between two cell centres of an open row, going right.
+    g.ClydeX = 53, g.ClydeY = 30, g.ClydeDir = 3, g.ClydeMayMove = 1;
+
+    EatCell(g);
+
+    EXPECT_EQ(g.ClydeX, code == 203 ? 55 : 53) << "code " << code;
+    EXPECT_EQ(g.ClydeY, 30) << "code " << code;
+  }
+}
+
 TEST(EatCell, ExtraLifeItemAt9500AlsoPassesTheFirstThreshold) {
   PlayGame t;
   Game& g = t.g();
