@@ -162,6 +162,26 @@ TEST(ArtPictures, ErasersAreBlack) {
   EXPECT_TRUE(All(Load(3, 16), kBlack)) << "alosch clears the banner band";
 }
 
+// The opening's words, the maker's logo and GAME OVER are white or grey
+// on their transparent ground, and have both.
+TEST(ArtPictures, WordsAreInWhitesAndGreys) {
+  const struct {
+    int item;
+    Rgb key;
+  } cases[] = {{91, kWhite}, {92, kWhite}, {58, kBlack}, {104, kBlack}};
+  for (const auto& c : cases) {
+    const Pic p = Load(1, c.item);
+    int ink = 0;
+    for (Rgb q : p.px) {
+      EXPECT_TRUE(q.r == q.g && q.g == q.b) << "item " << c.item << " has colour " << q;
+      ink += !(q == c.key);
+    }
+    EXPECT_GT(ink, 40) << "item " << c.item;
+    EXPECT_TRUE(Has(p, c.key)) << "item " << c.item;
+  }
+  EXPECT_TRUE(Has(Load(1, 104), kWhite)) << "GAME OVER is white";
+}
+
 // Every ghost picture, the frightened ones included, covers the same pixels,
 // and the eraser is black on exactly those.
 TEST(ArtPictures, GhostsShareOneSilhouetteAndTheEraserCoversIt) {
