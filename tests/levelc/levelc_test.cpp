@@ -73,9 +73,9 @@ struct ShapeCase {
 
 void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
-class WallShapes : public ::testing::TestWithParam<ShapeCase> {};
+class LevelcWallShapes : public ::testing::TestWithParam<ShapeCase> {};
 
-TEST_P(WallShapes, PicksPiecesThatJoin) {
+TEST_P(LevelcWallShapes, PicksPiecesThatJoin) {
   const ShapeCase& c = GetParam();
   LevelCodes codes = Compile(Stamp(BaseRows(), 12, 4, c.picture));
   for (size_t r = 0; r < c.picture.size(); ++r)
@@ -86,7 +86,7 @@ TEST_P(WallShapes, PicksPiecesThatJoin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, WallShapes,
+    Table, LevelcWallShapes,
     ::testing::Values(
         ShapeCase{"block", {"##", "##"}, {{10, 11}, {12, 13}}},
         ShapeCase{"bar across", {"###"}, {{82, 88, 81}}},
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-TEST(WallShapes, BorderIsAThinRingHuggingTheFloorAndTakesSpurs) {
+TEST(LevelcWallShapes, BorderIsAThinRingHuggingTheFloorAndTakesSpurs) {
   LevelCodes plain = Compile(BaseRows());
   EXPECT_EQ(plain[0][0], 18);    // top left: lower-half bar meets right-half bar
   EXPECT_EQ(plain[0][4], 15);    // top: lower half
@@ -128,7 +128,7 @@ TEST(WallShapes, BorderIsAThinRingHuggingTheFloorAndTakesSpurs) {
 
 // Every level of the game: each wall piece goes on exactly where its neighbours are walls,
 // and across every edge between two wall cells both pictures touch the same pixels.
-TEST(WallShapes, EveryLevelsPiecesMeetTheirNeighbours) {
+TEST(LevelcWallShapes, EveryLevelsPiecesMeetTheirNeighbours) {
   for (int level = 1; level <= 16; ++level) {
     fs::path map = fs::path(ZORBLIX_SOURCE_DIR) / "tools/levels" /
                    ("level" + std::to_string(level) + ".txt");
@@ -181,9 +181,9 @@ std::vector<std::string> Tunnel() { return With({{12, 1, '<'}, {12, 31, '>'}}); 
 
 void PrintTo(const BadMap& bad, std::ostream* os) { *os << bad.name; }
 
-class RejectedMaps : public ::testing::TestWithParam<BadMap> {};
+class LevelcRejectedMaps : public ::testing::TestWithParam<BadMap> {};
 
-TEST_P(RejectedMaps, NamesTheMapAndThePlace) {
+TEST_P(LevelcRejectedMaps, NamesTheMapAndThePlace) {
   const BadMap& bad = GetParam();
   try {
     Compile(bad.rows);
@@ -197,7 +197,7 @@ TEST_P(RejectedMaps, NamesTheMapAndThePlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, RejectedMaps,
+    Table, LevelcRejectedMaps,
     ::testing::Values(
         BadMap{"short line", ShortLine(), "line 3", "32 characters"},
         BadMap{"unknown character", With({{4, 6, '?'}}), "row 4, column 6", "unknown map character"},
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-TEST(RejectedMaps, FaultyMapInAFolderWritesNothing) {
+TEST(LevelcRejectedMaps, FaultyMapInAFolderWritesNothing) {
   fs::path dir = fs::temp_directory_path() / "zorblix_levelc_faulty";
   fs::remove_all(dir);
   fs::create_directories(dir / "maps");
@@ -260,7 +260,7 @@ TEST(RejectedMaps, FaultyMapInAFolderWritesNothing) {
 // ---------------------------------------------------------------------------------------
 // The committed level files.
 
-TEST(LevelFiles, TunnelMapCompilesAndLevelFileIsCrLfLines) {
+TEST(LevelcFiles, TunnelMapCompilesAndLevelFileIsCrLfLines) {
   std::string text = LevelFileText(Compile(Tunnel()));
   size_t lines = 0;
   for (size_t i = 0; i < text.size(); ++i)
@@ -277,7 +277,7 @@ TEST(LevelFiles, TunnelMapCompilesAndLevelFileIsCrLfLines) {
   EXPECT_EQ(line, "300\r");
 }
 
-TEST(LevelFiles, DataHoldsExactlyWhatTheCompilerMakes) {
+TEST(LevelcFiles, DataHoldsExactlyWhatTheCompilerMakes) {
   fs::path source = ZORBLIX_SOURCE_DIR;
   fs::path out = fs::temp_directory_path() / "zorblix_levelc_data";
   fs::remove_all(out);
