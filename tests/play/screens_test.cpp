@@ -2,6 +2,7 @@
 #include <string>
 
 #include "play/play_fixture.h"
+#include "hero/hero.h"
 #include "play_screens/play_screens.h"
 
 namespace {
@@ -73,17 +74,27 @@ TEST(LevelCompleteScreen, AfterTheVictoryCompletingALevelShowsAndChangesNothing)
   EXPECT_EQ(g.Lives, 4);
 }
 
-TEST(LevelCompleteScreen, Level17EndsInTheVictoryAndTheGameEnds) {
+TEST(LevelCompleteScreen, EmptyLevel17EndsInTheVictoryAndLaterLevelsPassWithoutAScreen) {
   PlayGame t;
   Game& g = t.g();
-  g.Level = 17;
+  g.Level = 17;  // its plane holds no pellet
 
-  LevelCompleteScreen(g);
+  CheckLevelCleared(g);
 
+  EXPECT_EQ(g.Level, 18);
   EXPECT_EQ(g.GameWon, 1);
   EXPECT_EQ(g.Lives, 0);
+  EXPECT_EQ(g.LevelEndCount, 1);
   EXPECT_EQ(t.CountSound("music end.mid"), 1);
-  EXPECT_EQ(t.Backend.Presents, 182 + 51);
+
+  // The game steps left in the same tick clear the empty levels that follow.
+  CheckLevelCleared(g);
+  CheckLevelCleared(g);
+  EXPECT_EQ(g.Level, 20);
+  EXPECT_EQ(g.Lives, 0);
+  EXPECT_EQ(g.LevelEndCount, 1);
+  EXPECT_EQ(t.CountSound("wave 6"), 1);
+  EXPECT_EQ(t.CountSound("music end.mid"), 1);
 }
 
 TEST(VictoryScreen, CastleFallsThenTenLinesOfPraise) {
