@@ -47,7 +47,8 @@ Picture Banner();
 Picture BannerStrip(int item);  // 0..16 of the third list
 Picture MenuBox(int highlighted, const BdfFont& canvas);
 
-// backdrops.cpp — the painted scenes of the second list.
+// castle_forest.cpp and dungeon_and_god.cpp — the painted scenes of the
+// second list.
 Picture CastleForest();
 Picture CastleForestGrey();
 Picture CastleForestDestroyed();

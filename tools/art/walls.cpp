@@ -168,7 +168,7 @@ Shape ShapeOf(int code) {
     case 29: return ThinMeetsThick(kLeft);
     case 70: return ThinMeetsThick(kDown);
     case 71: return ThinMeetsThick(kUp);
-    // The long thin corners, the bend lying in the far half of the cell.
+    // More thin corners, for bars that keep to other halves of their cells.
     case 72: return ThinCorner(false, false, false, true);
     case 73: return ThinCorner(false, true, true, true);
     case 74: return ThinCorner(false, true, false, false);
