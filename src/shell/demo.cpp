@@ -109,7 +109,7 @@ Demo LoadDemo(const std::string& path) {
 }
 
 RecordingBackend::RecordingBackend(Backend& inner, const std::string& path, std::uint64_t seed, double tickMs)
-    : inner_(inner), out_(path, std::ios::binary | std::ios::trunc) {
+    : ForwardingBackend(inner), out_(path, std::ios::binary | std::ios::trunc) {
   if (!out_) throw DemoError("cannot write " + path);
   out_ << Magic << "\nseed " << seed << "\ntick-ms " << tickMs << '\n';
   out_.flush();
@@ -142,7 +142,7 @@ InputStates RecordingBackend::PollInput(std::span<const KeyBinding> keyMap) {
   return states;
 }
 
-PlaybackBackend::PlaybackBackend(Backend& inner, std::vector<KeyRun> runs) : inner_(inner) {
+PlaybackBackend::PlaybackBackend(Backend& inner, std::vector<KeyRun> runs) : ForwardingBackend(inner) {
   script_.SetKeyScript(std::move(runs), true);
 }
 

@@ -42,18 +42,13 @@ Demo ParseDemo(std::string_view text);
 Demo LoadDemo(const std::string& path);
 std::string InputStatesText(const InputStates& states);  // "KeyLeft+KeyUp", or "-"
 
-// Records the states of every poll while forwarding everything to the
-// backend under it. Each finished run is written at once; Finish writes the
-// last run and the end mark, also when the program ends by a closed window
-// or a signal.
-class RecordingBackend : public Backend {
+// Forwards every operation to the backend under it; the demo backends
+// change only what they must.
+class ForwardingBackend : public Backend {
  public:
-  RecordingBackend(Backend& inner, const std::string& path, std::uint64_t seed, double tickMs);
-  ~RecordingBackend() override;
-  void Finish();
-
+  explicit ForwardingBackend(Backend& inner) : inner_(inner) {}
   void Present(const Surface& s, bool vsync) override { inner_.Present(s, vsync); }
-  InputStates PollInput(std::span<const KeyBinding> keyMap) override;
+  InputStates PollInput(std::span<const KeyBinding> keyMap) override { return inner_.PollInput(keyMap); }
   void PlayWave(int wave) override { inner_.PlayWave(wave); }
   void PlayMusic(const std::string& file) override { inner_.PlayMusic(file); }
   void StopMusic() override { inner_.StopMusic(); }
@@ -65,10 +60,24 @@ class RecordingBackend : public Backend {
   std::uint64_t ClockMs() override { return inner_.ClockMs(); }
   void ShowError(const std::string& message) override { inner_.ShowError(message); }
 
+ protected:
+  Backend& inner_;
+};
+
+// Records the states of every poll while forwarding everything to the
+// backend under it. Each finished run is written at once; Finish writes the
+// last run and the end mark, also when the program ends by a closed window
+// or a signal.
+class RecordingBackend : public ForwardingBackend {
+ public:
+  RecordingBackend(Backend& inner, const std::string& path, std::uint64_t seed, double tickMs);
+  ~RecordingBackend() override;
+  void Finish();
+  InputStates PollInput(std::span<const KeyBinding> keyMap) override;
+
  private:
   void WriteRun();
 
-  Backend& inner_;
   std::ofstream out_;
   KeyRun run_{0, {}};
   bool finished_ = false;
@@ -77,24 +86,12 @@ class RecordingBackend : public Backend {
 // Plays a demo back on a backend with a window: the demo's states replace
 // the keyboard, which is still polled so that closing the window works.
 // When the demo runs out, the program ends.
-class PlaybackBackend : public Backend {
+class PlaybackBackend : public ForwardingBackend {
  public:
   PlaybackBackend(Backend& inner, std::vector<KeyRun> runs);
-
-  void Present(const Surface& s, bool vsync) override { inner_.Present(s, vsync); }
   InputStates PollInput(std::span<const KeyBinding> keyMap) override;
-  void PlayWave(int wave) override { inner_.PlayWave(wave); }
-  void PlayMusic(const std::string& file) override { inner_.PlayMusic(file); }
-  void StopMusic() override { inner_.StopMusic(); }
-  void CloseMusic() override { inner_.CloseMusic(); }
-  void Sleep(int ms) override { inner_.Sleep(ms); }
-  void ShowCursor(bool show) override { inner_.ShowCursor(show); }
-  void WaitForNextTick() override { inner_.WaitForNextTick(); }
-  std::uint64_t ClockMs() override { return inner_.ClockMs(); }
-  void ShowError(const std::string& message) override { inner_.ShowError(message); }
 
  private:
-  Backend& inner_;
   HeadlessBackend script_;
 };
 

@@ -10,6 +10,17 @@
 
 namespace {
 
+// What every new game starts from, the first included: the hero at his
+// start facing his first frame, no ghost frightened, no item tried yet.
+void SetUpGame(Game& g) {
+  g.HeroFrame = 1;
+  g.FruitsShown = 0;
+  g.StepCount = 0;
+  g.ClydeScared = g.InkyScared = g.BlinkyScared = g.PinkyScared = 0;
+  g.HeroY = 100;
+  g.HeroX = 160;
+}
+
 void FirstTickSetUp(Game& g) {
   g.ShowCursor(false);
   g.QuickRedraw = 0;
@@ -24,12 +35,8 @@ void FirstTickSetUp(Game& g) {
   g.TickParity = 0;
   if (g.QuitRequested == 0) StartLevel(g);
   g.Started = 1;
-  g.HeroFrame = 1;
-  g.FruitsShown = 0;
-  g.StepCount = 0;
-  g.ClydeScared = g.InkyScared = g.BlinkyScared = g.PinkyScared = 0;
-  g.HeroY = 100;
-  g.HeroX = 160;
+  // The first game keeps the ghosts where the program start put them.
+  SetUpGame(g);
 }
 
 // Esc, the speed keys, the vertical-blank switch and the extra-life key, as
@@ -132,12 +139,7 @@ void GameReset(Game& g) {
   g.BlinkyDir = 1;
   g.InkyDir = 1;
   g.WantedDir = 4;
-  g.HeroFrame = 1;
-  g.FruitsShown = 0;
-  g.StepCount = 0;
-  g.ClydeScared = g.InkyScared = g.BlinkyScared = g.PinkyScared = 0;
-  g.HeroY = 100;
-  g.HeroX = 160;
+  SetUpGame(g);
   g.BlinkyX = g.InkyX = g.PinkyX = g.ClydeX = 160;
   g.BlinkyY = g.InkyY = g.PinkyY = g.ClydeY = 80;
   g.Score = 0;
