@@ -11,7 +11,7 @@
 namespace levelc {
 
 const std::array<MapChar, 7> MapLegend = {{
-    {'#', 10, "wall, its piece chosen from its neighbours"},
+    {'#', 10, "wall, its piece chosen from its neighbours"},  // 10 until the choice is made
     {'x', CodeHiddenWall, "wall that is not drawn"},
     {'.', CodePellet, "pellet"},
     {'o', CodePowerPellet, "power pellet"},
@@ -136,7 +136,7 @@ void CheckTunnels(const LevelMap& map, const LevelCodes& codes) {
 
 // Walks everywhere a sprite can go from the hero's start, through the tunnel as the game
 // does; a step out of the play field means the border is open.
-std::vector<std::vector<bool>> CheckReach(const LevelMap& map, const LevelCodes& codes) {
+void CheckReach(const LevelMap& map, const LevelCodes& codes) {
   std::vector<std::vector<bool>> seen(MapRows + 2, std::vector<bool>(MapCols + 2, false));
   std::queue<std::pair<int, int>> todo;
   auto visit = [&](int r, int c) {
@@ -175,7 +175,6 @@ std::vector<std::vector<bool>> CheckReach(const LevelMap& map, const LevelCodes&
       if ((code == CodePellet || code == CodePowerPellet) && !seen[r][c])
         Fail(map, r, c, "this pellet cannot be reached from the hero's start");
     }
-  return seen;
 }
 
 void ChooseWalls(const LevelMap& map, LevelCodes& codes) {
@@ -277,7 +276,7 @@ MapFigures MeasureMap(const LevelCodes& codes) {
       if (!IsPassable(code) || IsMouth(code)) continue;
       int ways = 0;
       for (int e = 0; e < 4; ++e) ways += PassableAt(codes, r + StepRow[e], c + StepCol[e]);
-      if (ways == 1) ++f.deadEnds;
+      if (ways == 1 && !(r == HouseRow && c == HouseCol)) ++f.deadEnds;
       if (ways >= 3) ++f.junctions;
     }
   return f;

@@ -76,7 +76,7 @@ std::string LevelFileText(const LevelCodes& codes);
 struct MapFigures {
   int pellets = 0;
   int powerPellets = 0;
-  int deadEnds = 0;   // corridor cells with one way out (the ghost house counts too)
+  int deadEnds = 0;   // corridor cells with one way out, the ghosts' start not counted
   int junctions = 0;  // corridor cells with three or four ways
   int tunnelRow = 0;  // 0 when the level has no tunnel
 };
