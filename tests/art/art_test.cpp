@@ -385,6 +385,42 @@ TEST(ArtWalls, ThinBarsAndStraightPieces) {
   }
 }
 
+// Where two arms of a wall meet, the floor shows in the cell's corner as a
+// rounded notch: the corner pixel open, the rim stepping round it
+// diagonally, the fill reaching in behind. The corners of solid blocks
+// (10..13) are filled, their outer corner rounded off.
+TEST(ArtWalls, InnerCornersAreRoundedNotches) {
+  enum Corner { kTL, kTR, kBL, kBR };
+  const struct {
+    int code;
+    std::vector<Corner> notches;
+  } cases[] = {
+      {22, {kBL}}, {23, {kBR}}, {24, {kTR}}, {25, {kTL}}, {26, {kTR, kBR}}, {27, {kTL, kBL}}, {28, {kTR, kBR}},
+      {29, {kTL, kBL}}, {70, {kBL, kBR}}, {71, {kTL, kTR}}, {85, {kTL, kTR, kBL, kBR}}, {86, {kTL, kTR}}, {87, {kBL, kBR}},
+  };
+  auto check = [](const Pic& p, Corner c, int code) {
+    const int x = (c == kTR || c == kBR) ? 9 : 0, y = (c == kBL || c == kBR) ? 9 : 0;
+    const int dx = x ? -1 : 1, dy = y ? -1 : 1;
+    EXPECT_EQ(p.At(x, y), kWhite) << code << " corner " << c;
+    EXPECT_EQ(p.At(x + dx, y), kBlue) << code << " corner " << c;
+    EXPECT_EQ(p.At(x, y + dy), kBlue) << code << " corner " << c;
+    EXPECT_EQ(p.At(x + dx, y + dy), kRed) << code << " corner " << c;
+  };
+  for (const auto& c : cases) {
+    const Pic p = Load(1, WallItem(c.code));
+    for (Corner k : c.notches) check(p, k, c.code);
+  }
+  const struct {
+    int code;
+    int outerX, outerY, innerX, innerY;
+  } blocks[] = {{10, 1, 1, 9, 9}, {11, 8, 1, 0, 9}, {12, 1, 8, 9, 0}, {13, 8, 8, 0, 0}};
+  for (const auto& b : blocks) {
+    const Pic p = Load(1, WallItem(b.code));
+    EXPECT_EQ(p.At(b.outerX, b.outerY), kWhite) << b.code << ": the outer corner is rounded";
+    EXPECT_EQ(p.At(b.innerX, b.innerY), kRed) << b.code << ": the block is solid toward its neighbours";
+  }
+}
+
 // Pieces that the maze puts side by side meet with the same pixels on both
 // sides of the seam, so the wall runs on with no gap and no rim across it.
 TEST(ArtWalls, NeighbouringPiecesJoin) {
