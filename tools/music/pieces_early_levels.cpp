@@ -101,7 +101,7 @@ track comp   ch 3 prog 61 vol 70  pan 85
 track drums  ch 10 vol 95
 
 section tune
-chords C G7 | C G7 | C F | G7 C | F C | G7 C | F D7 | G7 C |
+chords C . . G7 | C . . G7 | C . F C | G7 C | F . . C | G7 C | F . D7 . | G7 C |
 lead   o5 l8 c c d e c e d <g | >c c d e c4 <b4 | >c c d e f e d c | <b g a b >c4 c4 |
 lead         a8. b16 a g a b >c4 | <g8. a16 g f e4 g4 | a8. b16 a g a b >c <a | g >c <b >d c4 c4 |
 
@@ -136,7 +136,7 @@ chords G | D7 |
 lead   o4 r4. r4. | r4. r8 >d8 c8 |
 
 section first
-chords G | G | Am D7 | Am D7 | G | G | C D7 | G |
+chords G | G | Am | Am D7 | G | G | C D7 | G |
 lead   o4 l8 b g g d g g | b g b >d c <b | >c <a a e a a | >c <a >c e d c |
 lead         <b g g d g g | b g b >d c <b | >c <b >c <a >d c | <b g g g4 r8 |
 
@@ -170,7 +170,7 @@ track comp   ch 3 prog 105 vol 70 pan 85
 track drums  ch 10 vol 90
 
 section saints
-chords C | C | C | C | C | C | C | G7 | C | C C7 | F | F Fm | C | C A7 | G7 | C |
+chords C | C | C | C | C | C | C | G7 | C | C | C7 | F Fm | C | C | G7 | C |
 lead   o4 l4 r c e f | g1 | r c e f | g1 | r c e f | g2 e2 | c2 e2 | d1 |
 lead         r e e d | c2. c | e2 g2 | g2 f2 | r e f g | e2 c2 | d1 | c1 |
 
@@ -272,7 +272,7 @@ track comp   ch 3 prog 105 vol 70 pan 85
 track drums  ch 10 vol 90
 
 section song
-chords Am E | Am | E Am | Am | Dm | C | E Am | Am |
+chords Am E7 | Am | E7 E7 E7 Am | Am | Dm | C | E7 E7 E7 Am | Am |
 lead   o5 e4 <b8 >c8 d4 c8 <b8 | a4 a8 >c8 e4 d8 c8 | <b4. >c8 d4 e4 | c4 <a4 a2 |
 lead      r8 >d4 f8 a4 g8 f8 | e4. c8 e4 d8 c8 | <b4 b8 >c8 d4 e4 | c4 <a4 a2 |
 

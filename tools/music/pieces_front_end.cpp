@@ -45,7 +45,7 @@ bass   o2 l8 [d r d r <a r >d r]2 | d r d r <g r >d r | <a r >d r c r c r | d r 
 timp   o2 l4 d r d r | d r d r | d r d r | <a r >d r | d r <a r | >d r d r | <a r >d r | d8 d8 d8 d8 d2 |
 
 section god
-chords G . D Em | C G G D | G | G . Em D | D Em C G | D | G . D Em | C G Em D | G |
+chords G . G D | C G G D | G | G . Em G | D Em C G | D | G . G D | C G Em D | G |
 choir  o4 l4 g2 g f+ | e d g a | b2 r2 | b2 b b | a g >c <b | a2 r2 |
 choir     g2 g f+ | e d g a | g1 |
 bass   o2 l2 g d | c g | g1 | g e | d c | d1 | g d | c e | g1 |
@@ -75,7 +75,7 @@ lead   o6 d16 e16 c16 <a16 b8 g8 o5 d16 e16 c16 <a16 b8 g8 |
 lead   o4 d16 e16 c16 <a16 b16 a16 a-16 g16 r4 r8 o5 d16 d+16 |
 
 section strain
-chords C | G7 C | C A7 | D7 G7 | C | G7 C | C F | G7 C |
+chords C | C G7 C C | C A7 | D7 G7 | C | C G7 C C | C C7 | C G7 C C |
 lead   o5 e16 >c8 <e16 >c8 <e16 >c16&c4. c16 d16 |
 lead      d+16 e16 c16 d16 e8 <b16 >d16 c4. <d16 d+16 |
 lead      e16 >c8 <e16 >c8 <e16 >c16&c4 r16 <a16 g16 f+16 |
@@ -133,7 +133,7 @@ lead   o4 c8 c8 g4 >c4 e4 | g2. r4 |
 timp   o2 c8 c8 c4 c4 c4 | g8 g8 g8 g8 g4 r4 |
 
 section ode
-chords C | G7 | C | G | C | G7 | C | G C | G C | G C | G Am | D G | C | G7 | C | G C |
+chords C | G7 | C | C G | C | G7 | C | G C | G C | G C | G Am | D7 G | C | G7 | C | G C |
 lead   o5 l4 e e f g | g f e d | c c d e | e4. d8 d2 |
 lead         e e f g | g f e d | c c d e | d4. c8 c2 |
 lead         d d e c | d e8 f8 e c | d e8 f8 e d | c d <g2 |
@@ -164,7 +164,7 @@ track comp   ch 3 prog 46 vol 75  pan 40
 track pad    ch 4 prog 49 vol 70  pan 90
 
 section tune
-chords N.C. | F | C7 | F | Bb | F | C7 | Bb . C7 . | F |
+chords N.C. | F | C7 . . F | F | Bb | F | C7 . . F | Bb . . C7 | F |
 lead   o4 r2. c4 | f4. f8 f4 a4 | g4. f8 g4 a4 | f4. f8 a4 >c4 | d2. d4 |
 lead      c4. <a8 a4 f4 | g4. f8 g4 a4 | f4. d8 d4 c4 | f2. r4 |
 pad    o4 r1 | a1 | g1 | a1 | b-1 | a1 | g1 | f2 e2 | f1 |

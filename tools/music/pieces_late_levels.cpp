@@ -26,7 +26,7 @@ lead   o4 l8 g4 r d g4 r d | g d g b >d4 r4 | c4 r <a >c4 r <a | >c <a f+ a d4 r
 lead         g g g b a g g f+ | f+ f+ a >c <f+ a g4 | g g g b a g g f+ | f+ a >c <f+ g4 r4 |
 
 section answer
-chords D | G D | G D | A7 D | D | G | D A7 | D |
+chords D . A7 . | G D | G D | A7 D | D . A7 . | G G D G | D A7 A7 D | D |
 lead   o5 l8 d4 c+16 d16 e16 d16 c+ d e f+ | g4 f+ e d4 r4 | <b4 a16 b16 a16 g16 f+ g a f+ | e4 a4 d4 r4 |
 lead         >d4 c+16 d16 e16 d16 c+ d e f+ | g4 b4 a4 g4 | f+ a g e d c+ d e | d4 <a4 >d4 r4 |
 
@@ -59,7 +59,7 @@ lead   o5 c8 r8 d16 c16 <b16 >c16 e8 r8 f16 e16 d+16 e16 | b16 a16 g+16 a16 b16 
 lead   o5 b8 >c8 d8 c8 <b8 a8 g+8 b8 | a4 e4 a4 r4 |
 
 section march
-chords A | A | D E | A | A | A | D E | A E |
+chords A . . E | A . . E | D E | A | A . . E | A . . E | D E | A E |
 lead   o4 a8 b8 >c+4 c+8 d16 c+16 <b16 a16 g+8 | a8 b8 >c+4 c+8 d16 c+16 <b16 a16 g+8 |
 lead      f+8 g+8 a8 b8 g+8 e8 a8 b8 | >c+8 <b8 a8 g+8 a4 r4 |
 lead      a8 b8 >c+4 c+8 d16 c+16 <b16 a16 g+8 | a8 b8 >c+4 c+8 d16 c+16 <b16 a16 g+8 |
@@ -86,7 +86,7 @@ track comp   ch 3 prog 61 vol 65  pan 85
 track drums  ch 10 vol 90
 
 section galop
-chords C | C . F . | G7 | C . G7 . | C | C . F . | G7 | C . G7 C |
+chords C . G7 . | C . F . | G7 | C . G7 . | C . G7 . | C . F . | G7 | C . G7 C |
 lead   o5 c2 d8 f8 e8 d8 | g4 g4 g8 a8 e8 f8 | d4 d4 d8 f8 e8 d8 | c8 >c8 <b8 a8 g8 f8 e8 d8 |
 lead      c2 d8 f8 e8 d8 | g4 g4 g8 a8 e8 f8 | d4 d4 d8 f8 e8 d8 | c8 g8 e8 d8 c4 r4 |
 
@@ -118,7 +118,7 @@ track comp   ch 3 prog 89 vol 70  pan 85
 track drums  ch 10 vol 95
 
 section riff
-chords Em | Em | Em | Em B7 | C G | D Em | Am Em | B7 |
+chords Em . D C | Em Am Em B7 | Em . D C | G Em | C G | D Em | Am Em | B7 |
 lead   o4 l8 e e b e >d <e >c <e | b e a e g e f+ e | e e b e >d <e >c <e | b4 >d4 e4 <b4 |
 lead         >e4 d c <b4 a g | f+4 g a b4 e4 | >c4 <b a g4 f+ e | d+4 f+4 b4 r4 |
 
