@@ -227,7 +227,7 @@ form
 # Level 7 -- the opening theme of "Spring" from The Four Seasons, Antonio
 # Vivaldi (1725), public domain, its answer newly written, as a brisk
 # chase for strings over a driving dance beat.
-tempo 138
+tempo 152
 meter 4/4
 tail 2
 track lead   ch 1 prog 40 vol 88 pan 64

@@ -11,7 +11,7 @@ std::vector<PieceText> LateLevelPieces() {
 # Level 9 -- the opening of "Eine kleine Nachtmusik", K. 525, Wolfgang
 # Amadeus Mozart (1787), public domain, its second section newly written,
 # for strings and harpsichord over a modern beat.
-tempo 150
+tempo 156
 meter 4/4
 tail 2
 track lead   ch 1 prog 40 vol 86 pan 64
@@ -42,7 +42,7 @@ form
 # Amadeus Mozart (1783), public domain: its opening figure and its march
 # refrain, the rest of each strain freely continued, for piano, xylophone
 # and a Janissary band of drums and cymbals.
-tempo 132
+tempo 150
 meter 4/4
 tail 2
 track lead   ch 1 prog 1  vol 105 pan 64

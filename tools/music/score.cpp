@@ -55,7 +55,6 @@ struct MelodyReader {
     int velocity = 96;
     int gate = 90;      // percent of the written length that sounds
     bool tie = false;   // the last note goes on into the next
-    long lastWritten = 0;
 
     void Read(size_t from, size_t to) {
         size_t i = from;
@@ -127,12 +126,9 @@ struct MelodyReader {
         if (tie) {
             NoteData& last = notes.back();
             if (last.key != key) Fail("a tie joins two different notes");
-            last.length = now + ticks - last.start;
-            lastWritten = last.length;
             tie = false;
         } else {
             notes.push_back({now, ticks, key, velocity});
-            lastWritten = ticks;
         }
         notes.back().length = std::max<long>(1, (now + ticks - notes.back().start) * gate / 100);
         now += ticks;
@@ -257,7 +253,6 @@ std::vector<ChordData> ParseChords(const std::string& text, long barTicks, long*
     }
     if (bars.back().empty()) bars.pop_back();
     long now = 0;
-    std::string previous;
     for (const auto& bar : bars) {
         if (bar.empty()) Fail("an empty bar in a chord line");
         if (barTicks % static_cast<long>(bar.size()) != 0) Fail("a bar of chords cannot be split in " + std::to_string(bar.size()));
@@ -271,7 +266,6 @@ std::vector<ChordData> ParseChords(const std::string& text, long barTicks, long*
                 chord.start = now;
                 chord.length = share;
                 chords.push_back(chord);
-                previous = symbol;
             }
             now += share;
         }
