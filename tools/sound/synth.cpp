@@ -49,9 +49,15 @@ void AddTone(Buffer& b, const Tone& t) {
     for (int i = first; i < last; ++i) {
         const double progress = (i - first) / n;
         const double seconds = (i - first) / static_cast<double>(b.rate);
+        // A siren sweeps up and down on one unbroken wave; a plain tone glides once.
+        double glide = progress;
+        if (t.sweeps > 0) {
+            const double turn = progress * t.sweeps - std::floor(progress * t.sweeps);
+            glide = turn < 0.5 ? turn * 2.0 : 2.0 - turn * 2.0;
+        }
         // Pitch: by equal ratios sounds like a natural glide.
-        double hz = t.curved ? t.fromHz * std::pow(t.toHz / t.fromHz, progress)
-                             : t.fromHz + (t.toHz - t.fromHz) * progress;
+        double hz = t.curved ? t.fromHz * std::pow(t.toHz / t.fromHz, glide)
+                             : t.fromHz + (t.toHz - t.fromHz) * glide;
         vibrato += t.vibratoHz / b.rate;
         hz *= 1.0 + t.vibratoDepth * FastSine(vibrato);
         phase += hz / b.rate;

@@ -48,6 +48,7 @@ struct Tone {
     double sustain = 1.0;       // level reached at the end before the release (1 = none lost)
     double vibratoHz = 0, vibratoDepth = 0;
     double brightness = 1.0;    // 1 = the raw shape; lower values smooth it with a one-pole filter
+    double sweeps = 0;          // if above 0: the pitch goes from fromHz to toHz and back this many times
 };
 
 void AddTone(Buffer& b, const Tone& t);

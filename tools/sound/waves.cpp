@@ -157,18 +157,14 @@ Buffer LevelDone() {
 // siren that howls up and down four times.
 Buffer Escape() {
     Buffer b(22050, 2.54);
-    const double cycle = 2.5 / 4;
-    for (int i = 0; i < 4; ++i) {
-        const double at = 0.02 + i * cycle;
-        const double half = cycle / 2;
-        for (int up = 0; up < 2; ++up) {
-            const double from = up == 0 ? 520 : 1150, to = up == 0 ? 1150 : 520;
-            AddTone(b, {.start = at + up * half, .length = half, .fromHz = from, .toHz = to, .shape = Shape::Square,
-                        .volume = 0.3, .attack = 0.0, .release = 0.0, .brightness = 0.2});
-            AddTone(b, {.start = at + up * half, .length = half, .fromHz = from, .toHz = to, .shape = Shape::Sine,
-                        .volume = 0.4, .attack = 0.0, .release = 0.0});
-        }
-    }
+    const Tone howl = {.start = 0.0, .length = 2.54, .fromHz = 520, .toHz = 1150, .shape = Shape::Square,
+                       .volume = 0.3, .attack = 0.02, .release = 0.08, .brightness = 0.2, .sweeps = 4};
+    AddTone(b, howl);
+    Tone pure = howl;
+    pure.shape = Shape::Sine;
+    pure.volume = 0.4;
+    pure.brightness = 1.0;
+    AddTone(b, pure);
     Finish(b, 0.8, 0.01, 0.06);
     return b;
 }
