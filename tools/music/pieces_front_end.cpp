@@ -9,15 +9,16 @@ std::vector<PieceText> FrontEndPieces() {
     return {
         {"1.mid", R"(
 # The story, about 104 seconds under the three pictures.
-# Forest: the opening flourish of the Toccata in D minor, BWV 565,
-#   Johann Sebastian Bach (about 1704), public domain, on the church organ,
-#   three times, each an octave lower, with a bell tolling towards midnight.
-# Castle: the plainchant "Dies irae" (13th century), public domain, first
-#   as a slow march of cellos and low strings, then sung by the choir over
-#   the organ, with the timpani beating.
-# The god: the hymn tune "Old Hundredth", Louis Bourgeois (1551), public
-#   domain, for choir, strings and contrabass; the last line comes back to
-#   the first to close.
+# Forest (about 20 s): the opening flourish of the Toccata in D minor,
+#   BWV 565, Johann Sebastian Bach (about 1704), public domain, on the
+#   church organ, twice, the second an octave lower, with a bell tolling
+#   towards midnight.
+# Castle (about 44 s): the plainchant "Dies irae" (13th century), public
+#   domain, first as a slow march of cellos and low strings, then sung by
+#   the choir over the organ, with the timpani beating.
+# The god (about 40 s): the hymn tune "Old Hundredth", Louis Bourgeois
+#   (1551), public domain, for choir, strings and contrabass; its third
+#   line is newly written and the last comes back to the first to close.
 tempo 72
 meter 4/4
 tail 2
@@ -29,13 +30,12 @@ track bell  ch 5 prog 14 vol 80  pan 80
 track timp  ch 6 prog 47 vol 110 pan 64
 
 section toccata
-chords N.C. | N.C. | Dm | N.C. | N.C. | Dm | N.C. | A7 | Dm |
+chords N.C. | N.C. | Dm | N.C. | A7 | Dm |
 lead  o5 a16 g16 a2.. | g32 f32 e32 d32 c+4. d2 | r1 |
 lead  o4 a16 g16 a2.. | g32 f32 e32 d32 c+4. d2 | r1 |
-lead  o3 a16 g16 a2.. | g32 f32 e32 d32 c+4. d2 | r1 |
-bass  o2 r1 | r1 | d1 | r1 | r1 | d1 | r1 | a1 | d1 |
-bell  o5 r1 | r1 | r2 d2 | r1 | r1 | r2 d2 | r1 | r1 | d1 |
-timp  o2 r1 | r1 | r1 | r1 | r1 | r1 | r1 | l16 [a]16 | d2 r2 |
+bass  o2 r1 | r1 | d1 | r1 | a1 | d1 |
+bell  o5 r1 | r1 | r2 d2 | r1 | r1 | d1 |
+timp  o2 r1 | r1 | r1 | r1 | l16 [a]16 | d2 r2 |
 
 section dies
 chords Dm | C . Dm . | Dm Dm Gm Dm | A7 Dm C C | Dm A7 Dm . | Dm . Bb . | Am . Dm . | Dm |
@@ -45,10 +45,10 @@ bass   o2 l8 [d r d r <a r >d r]2 | d r d r <g r >d r | <a r >d r c r c r | d r 
 timp   o2 l4 d r d r | d r d r | d r d r | <a r >d r | d r <a r | >d r d r | <a r >d r | d8 d8 d8 d8 d2 |
 
 section god
-chords G . G D | C G G D | G | G . Em G | D Em C G | D | G . G D | C G Em D | G |
+chords G . G D | C G G D | G | G . Em G | D Em C G | D | G . D G | D G C D | G | G . G D | C G Em D | G |
 choir  o4 l4 g2 g f+ | e d g a | b2 r2 | b2 b b | a g >c <b | a2 r2 |
-choir     g2 g f+ | e d g a | g1 |
-bass   o2 l2 g d | c g | g1 | g e | d c | d1 | g d | c e | g1 |
+choir     g2 a b | a g e f+ | g2 r2 | g2 g f+ | e d g a | g1 |
+bass   o2 l2 g d | c g | g1 | g e | d c | d1 | g d | d c | g1 | g d | c e | g1 |
 
 form
   comp=pad mute=choir toccata
