@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Pieces, MusicFile, ::testing::ValuesIn(AllPieces()),
 // Level pieces with drums keep them on channel 10, and the last levels
 // run faster than the first ones.
 TEST(MusicFiles, LevelsUseTheDrumChannelAndGrowFaster) {
-    auto firstTempo = [](const std::string& file) {
+    auto fastestTempo = [](const std::string& file) {
         const MidiSummary m = ReadMidi(LoadPiece(file));
         bool drums = false;
         for (const MidiNote& n : m.notes) drums = drums || n.channel == 9;
@@ -61,8 +61,8 @@ TEST(MusicFiles, LevelsUseTheDrumChannelAndGrowFaster) {
         for (const auto& [tick, micros] : m.tempos) fastest = std::min(fastest, micros);
         return 60e6 / static_cast<double>(fastest);
     };
-    EXPECT_GT(firstTempo("level16.mid"), firstTempo("level1.mid") + 60);
-    EXPECT_GT(firstTempo("level15.mid"), firstTempo("level2.mid"));
+    EXPECT_GT(fastestTempo("level16.mid"), fastestTempo("level1.mid") + 60);
+    EXPECT_GT(fastestTempo("level15.mid"), fastestTempo("level2.mid"));
 }
 
 // A tiny file written by hand: two notes, the second pair in running status.

@@ -48,7 +48,7 @@ double CrossingsPerSecond(const WaveData& w, double from, double to) {
 
 class WaveFile : public ::testing::TestWithParam<WaveCase> {};
 
-TEST_P(WaveFile, HasTheCatalogueFormatAndLength) {
+TEST_P(WaveFile, HasTheSoundListFormatAndLength) {
     const WaveCase c = GetParam();
     const WaveData w = Load(c.number);
     EXPECT_EQ(w.format, 1);
@@ -82,7 +82,7 @@ TEST_P(WaveFile, IsAudibleAndNotClipped) {
     EXPECT_LT(peak, 0.95);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, WaveFile, ::testing::ValuesIn(Waves),
+INSTANTIATE_TEST_SUITE_P(SoundList, WaveFile, ::testing::ValuesIn(Waves),
                          [](const auto& info) { return "Wave" + std::to_string(info.param.number); });
 
 // The caught hero's wail falls: its pitch at the start is well above its

@@ -11,7 +11,7 @@ constexpr double C5 = 523.25, D5 = 587.33, E5 = 659.26, Fs5 = 739.99, G5 = 783.9
                  G4 = 392.00, C4 = 261.63, E4 = 329.63, G3 = 196.00;
 
 // Wave 0, Mumpelchomp.wav: the hero's jaws snap shut and open on a pellet,
-// two quick triangle sweeps, down then up ("wakka").
+// two quick triangle sweeps, down then up.
 Buffer Chomp() {
     Buffer b(11025, 0.30);
     AddTone(b, {.start = 0.005, .length = 0.13, .fromHz = 620, .toHz = 220, .shape = Shape::Triangle,
