@@ -121,7 +121,12 @@ TEST(Piece, MistakesNameTheirLine) {
     // A pattern that the pattern book does not know is found when arranging.
     std::string text = TinyPiece;
     text.replace(text.find("drums=rock"), 10, "drums=polka2");
-    EXPECT_THROW(music::ArrangePiece(ParsePiece("tiny.mid", text)), ScoreError);
+    try {
+        music::ArrangePiece(ParsePiece("tiny.mid", text));
+        ADD_FAILURE() << "an unknown drum pattern was accepted";
+    } catch (const ScoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("tiny.mid line 12: no drum pattern named 'polka2'"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

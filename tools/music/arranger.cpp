@@ -55,7 +55,7 @@ int Place(int pitchClass, int low) { return low + ((pitchClass - low) % 12 + 12)
 long StepTicks(const PieceData& piece, const std::string& figure, const std::string& name) {
     const long steps = static_cast<long>(figure.size());
     if (steps == 0 || piece.barTicks % steps != 0) {
-        throw ScoreError(piece.file + ": pattern " + name + " of " + std::to_string(steps) + " steps does not fit its bar");
+        throw ScoreError("pattern " + name + " of " + std::to_string(steps) + " steps does not fit its bar");
     }
     return piece.barTicks / steps;
 }
@@ -67,14 +67,14 @@ long HeldSteps(const std::string& figure, size_t step) {
     return n;
 }
 
-const std::string& Figure(const std::map<std::string, std::string>& book, const std::string& name, const PieceData& piece) {
+const std::string& Figure(const std::map<std::string, std::string>& book, const std::string& name) {
     const auto found = book.find(name);
-    if (found == book.end()) throw ScoreError(piece.file + ": no pattern named '" + name + "'");
+    if (found == book.end()) throw ScoreError("no pattern named '" + name + "'");
     return found->second;
 }
 
 void PlayBass(Arrangement& a, const SectionData& section, const PassData& pass, long at) {
-    const std::string& figure = Figure(ThePatternBook().bass, pass.bass, a.piece);
+    const std::string& figure = Figure(ThePatternBook().bass, pass.bass);
     const long step = StepTicks(a.piece, figure, pass.bass);
     const int track = a.Index("bass");
     for (long bar = 0; bar * a.piece.barTicks < section.length; ++bar) {
@@ -98,7 +98,7 @@ void PlayBass(Arrangement& a, const SectionData& section, const PassData& pass, 
                 case '2': key = root + 2; break;
                 case '6': key = root + 9; break;
                 case 'L': key = root + fifth - 12; break;
-                default: throw ScoreError(a.piece.file + ": bad sign in bass pattern " + pass.bass);
+                default: throw ScoreError("bad sign in bass pattern " + pass.bass);
             }
             const long length = step * HeldSteps(figure, s) * 88 / 100;
             a.Note(track, at + tick, length, key, s == 0 ? 100 : 90, pass);
@@ -107,7 +107,7 @@ void PlayBass(Arrangement& a, const SectionData& section, const PassData& pass, 
 }
 
 void PlayComp(Arrangement& a, const SectionData& section, const PassData& pass, long at) {
-    const std::string& figure = Figure(ThePatternBook().comp, pass.comp, a.piece);
+    const std::string& figure = Figure(ThePatternBook().comp, pass.comp);
     const long step = StepTicks(a.piece, figure, pass.comp);
     const int track = a.Index("comp");
     for (long bar = 0; bar * a.piece.barTicks < section.length; ++bar) {
@@ -132,7 +132,7 @@ void PlayComp(Arrangement& a, const SectionData& section, const PassData& pass, 
                 const size_t index = std::min<size_t>(static_cast<size_t>(sign - 'a'), broken.size() - 1);
                 a.Note(track, at + tick, held * 90 / 100, broken[index], 80, pass);
             } else {
-                throw ScoreError(a.piece.file + ": bad sign in chord pattern " + pass.comp);
+                throw ScoreError("bad sign in chord pattern " + pass.comp);
             }
         }
     }
@@ -153,7 +153,7 @@ void PlayDrumFigure(Arrangement& a, const DrumFigure& figure, const std::string&
 void PlayDrums(Arrangement& a, const SectionData& section, const PassData& pass, long at) {
     const auto& book = ThePatternBook().drums;
     const auto main = book.find(pass.drums);
-    if (main == book.end()) throw ScoreError(a.piece.file + ": no drum pattern named '" + pass.drums + "'");
+    if (main == book.end()) throw ScoreError("no drum pattern named '" + pass.drums + "'");
     const auto fill = book.find(pass.drums + ".fill");
     const long bars = section.length / a.piece.barTicks;
     for (long bar = 0; bar < bars; ++bar) {
@@ -223,9 +223,13 @@ std::vector<uint8_t> ArrangePiece(const PieceData& piece) {
                     a.Note(a.Index("double"), at + n.start, n.length, n.key + shift + pass.doubleOffset, n.velocity * 85 / 100, pass);
             }
         }
-        if (!section->voices.count("bass") && pass.bass != "off" && a.Plays(pass, "bass")) PlayBass(a, *section, pass, at);
-        if (!section->voices.count("comp") && pass.comp != "off" && a.Plays(pass, "comp")) PlayComp(a, *section, pass, at);
-        if (!section->voices.count("drums") && pass.drums != "off" && a.Plays(pass, "drums")) PlayDrums(a, *section, pass, at);
+        try {
+            if (!section->voices.count("bass") && pass.bass != "off" && a.Plays(pass, "bass")) PlayBass(a, *section, pass, at);
+            if (!section->voices.count("comp") && pass.comp != "off" && a.Plays(pass, "comp")) PlayComp(a, *section, pass, at);
+            if (!section->voices.count("drums") && pass.drums != "off" && a.Plays(pass, "drums")) PlayDrums(a, *section, pass, at);
+        } catch (const ScoreError& e) {
+            throw ScoreError(piece.file + " line " + std::to_string(pass.line) + ": " + e.what());
+        }
         at += section->length;
     }
     return WriteMidiFile(a.tracks, at + piece.tail);
