@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::int64_t Millisecond = 1'000'000;      // in nanoseconds
 constexpr std::int64_t PumpSlice = 10 * Millisecond;  // the longest stretch without a look at the events
-// More polls than this in a row, with nothing presented, slept or waited
-// between them, are a loop waiting for a key (the title menu): from then on
-// each poll waits for an event, up to one slice, instead of burning a core.
-constexpr int BusyPolls = 8;
 
 // Set by SIGINT and SIGTERM. A signal handler can only leave a mark where
 // the pump finds it, so this one flag lives outside the backend.
@@ -95,16 +91,11 @@ class SdlBackend final : public Backend {
   }
 
   void Present(const Surface& surface, bool waitForVBlank) override {
-    busyPolls_ = 0;
     Pump();
     PresentPicture(*video_, surface, waitForVBlank);
   }
 
   InputStates PollInput(std::span<const KeyBinding> keyMap) override {
-    if (++busyPolls_ > BusyPolls) {
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(PumpSlice / Millisecond))) Handle(event);
-    }
     Pump();
     if (!HasKeyboardFocus(*video_)) return {};
     int count = 0;
@@ -112,15 +103,26 @@ class SdlBackend final : public Backend {
     return StatesOfKeys(keyMap, pressed, count);
   }
 
+  // A loop waiting for a key (the title menu) rests here until an event
+  // comes, or one slice has passed.
+  void WaitForInput() override {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(PumpSlice / Millisecond))) Handle(event);
+    Pump();
+  }
+
   void PlayWave(int wave) override { PlayWaveSound(*sound_, wave); }
-  void PlayMusic(const std::string& file) override { PlayMidi(*music_, file); }
+  void PlayMusic(const std::string& file) override {
+    const std::int64_t start = NowNs();
+    PlayMidi(*music_, file);
+    if (stats_) musicStarts_.push_back((NowNs() - start) / 1000);
+  }
   void StopMusic() override { StopMidi(*music_); }
   void CloseMusic() override { CloseMidi(*music_); }
 
   // Sleeps in slices, with a look at the events between them. The input
   // states stay as the last poll left them.
   void Sleep(int ms) override {
-    busyPolls_ = 0;
     const std::int64_t end = NowNs() + std::max(ms, 0) * Millisecond;
     Pump();
     WaitUntil(end);
@@ -132,7 +134,6 @@ class SdlBackend final : public Backend {
   // that came more than a period late (a sequence ran inside the one
   // before) runs at once, and the rhythm starts anew from it.
   void WaitForNextTick() override {
-    busyPolls_ = 0;
     std::int64_t now = NowNs();
     if (ticks_ < 0) {
       start_ = now;
@@ -198,7 +199,9 @@ class SdlBackend final : public Backend {
     const auto& presents = PresentTimes(*video_);
     std::cerr << "zorblix: " << presents.size() << " presents, p50 " << Percentile(presents, 0.5) << " us, p99 "
               << Percentile(presents, 0.99) << " us; " << lateness_.size() << " ticks late by p50 "
-              << Percentile(lateness_, 0.5) << " us, p99 " << Percentile(lateness_, 0.99) << " us\n";
+              << Percentile(lateness_, 0.5) << " us, p99 " << Percentile(lateness_, 0.99) << " us; "
+              << musicStarts_.size() << " pieces started, the slowest in "
+              << (musicStarts_.empty() ? 0 : *std::max_element(musicStarts_.begin(), musicStarts_.end())) << " us\n";
   }
 
   SdlLibrary library_;
@@ -209,10 +212,10 @@ class SdlBackend final : public Backend {
   std::int64_t tickNs_;
   std::int64_t start_ = 0;
   std::int64_t ticks_ = -1;
-  int busyPolls_ = 0;
   bool closing_ = false;
   bool stats_;
-  std::vector<std::int64_t> lateness_;
+  std::vector<std::int64_t> lateness_;     // of each tick that was not overrun, in microseconds
+  std::vector<std::int64_t> musicStarts_;  // how long each PlayMusic took, in microseconds
 };
 
 }  // namespace
