@@ -5,6 +5,7 @@
 // milliseconds a frame), and the renderer still gives the vertical-blank
 // wait that F5 switches.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>  // the types of Xlib's error handler; Xlib itself is SDL's, reached through dlsym
 #include <dlfcn.h>
 
@@ -47,6 +48,16 @@ class XErrorGuard {
     library_ = dlopen("libX11.so.6", RTLD_LAZY);
     if (library_) set_ = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(library_, "XSetErrorHandler"));
     if (set_) EarlierXErrorHandler = set_(OnXError);
+    if (library_) sync_ = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(library_, "XSync"));
+  }
+  // Waits for the X server to answer everything sent so far, so that its
+  // errors reach OnXError while it is still in place.
+  void Sync(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (sync_ && window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+      display_ = info.info.x11.display;
+    if (sync_ && display_) sync_(display_, False);
   }
   ~XErrorGuard() {
     if (set_) set_(EarlierXErrorHandler);
@@ -58,6 +69,8 @@ class XErrorGuard {
  private:
   void* library_ = nullptr;
   XErrorHandler (*set_)(XErrorHandler) = nullptr;
+  int (*sync_)(Display*, Bool) = nullptr;
+  Display* display_ = nullptr;
 };
 
 std::runtime_error NoDisplay(const std::string& what) {
@@ -86,7 +99,11 @@ struct SdlVideo {
   ~SdlVideo() {
     if (Texture) SDL_DestroyTexture(Texture);
     if (Renderer) SDL_DestroyRenderer(Renderer);
-    if (Window) SDL_DestroyWindow(Window);
+    if (Window) {
+      if (XErrors) XErrors->Sync(Window);
+      SDL_DestroyWindow(Window);
+      if (XErrors) XErrors->Sync(nullptr);  // SDL puts Xlib's own handler back before it lets go of the display
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     XErrors.reset();
   }
