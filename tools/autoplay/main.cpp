@@ -1,0 +1,284 @@
+// zorblix-autoplay: plays Zorblix on the headless backend with the bot at
+// the keys and writes what it held as a demo, for the time-demo benchmark.
+// With the playtest options it plays on with lives to spare from any level
+// and reports how each level went and anything that looked wrong.
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bot.h"
+#include "hero/hero.h"
+#include "maze/maze.h"
+#include "platform/headless_backend.h"
+#include "shell/demo.h"
+#include "shell/game.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: zorblix-autoplay [options]   (run in data/, beside the level files)\n"
+    "Plays Zorblix headless with a bot at the keys.\n"
+    "\n"
+    "  --seed N          the game's random seed (default 1)\n"
+    "  --minutes M       stop after M minutes of game time, ticks of 15.625 ms (default 4)\n"
+    "  --out FILE        write the game as a demo to FILE\n"
+    "  --reckless-after M  after M minutes the bot stops looking out for the ghosts\n"
+    "Playtest (no demo can be written with these):\n"
+    "  --lives N         whenever fewer than N lives are left, give him N again\n"
+    "  --start-level N   pass the levels before N at once at the start\n"
+    "  --report          print each level's time and deaths and every fault seen\n";
+
+struct Options {
+  std::uint64_t Seed = 1;
+  double Minutes = 4;
+  double RecklessAfter = -1;
+  std::string Out;
+  int Lives = 0;
+  int StartLevel = 1;
+  bool Report = false;
+};
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc{} && p == end && !text.empty();
+}
+
+// Returns -1 to go on, or the exit status to end with.
+int ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    const std::string_view v = i + 1 < argc ? argv[i + 1] : "";
+    bool ok = true;
+    if (a == "--help") {
+      std::cout << Usage;
+      return 0;
+    } else if (a == "--report") {
+      o.Report = true;
+    } else if (a == "--seed") {
+      ok = ParseNumber(v, o.Seed), ++i;
+    } else if (a == "--minutes") {
+      ok = ParseNumber(v, o.Minutes) && o.Minutes > 0 && o.Minutes <= 600, ++i;
+    } else if (a == "--reckless-after") {
+      ok = ParseNumber(v, o.RecklessAfter) && o.RecklessAfter >= 0, ++i;
+    } else if (a == "--out") {
+      ok = !v.empty(), o.Out = v, ++i;
+    } else if (a == "--lives") {
+      ok = ParseNumber(v, o.Lives) && o.Lives >= 1 && o.Lives <= 99, ++i;
+    } else if (a == "--start-level") {
+      ok = ParseNumber(v, o.StartLevel) && o.StartLevel >= 1 && o.StartLevel <= 16, ++i;
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      std::cerr << "zorblix-autoplay: unknown option or bad value: " << a << "\n\n" << Usage;
+      return 2;
+    }
+  }
+  if (!o.Out.empty() && (o.Lives > 0 || o.StartLevel > 1)) {
+    std::cerr << "zorblix-autoplay: a game with --lives or --start-level cannot be played back; no --out with them\n";
+    return 2;
+  }
+  return -1;
+}
+
+// The headless backend with the bot's keys instead of a script. The poll
+// after the last tick ends the program, as a demo that runs out does.
+class BotBackend : public Backend {
+ public:
+  explicit BotBackend(HeadlessBackend& inner) : inner_(inner) {}
+  void Attach(Bot* bot) { bot_ = bot; }
+  long long StopAtTick = 0;
+  bool StopNow = false;
+
+  InputStates PollInput(std::span<const KeyBinding> keyMap) override {
+    if (StopNow || inner_.Ticks >= StopAtTick) throw ProgramClosing{};
+    inner_.PollInput(keyMap);  // counts the poll
+    return bot_ ? bot_->Keys() : InputStates{};
+  }
+  void Present(const Surface& s, bool vsync) override { inner_.Present(s, vsync); }
+  void PlayWave(int wave) override { inner_.PlayWave(wave); }
+  void PlayMusic(const std::string& file) override { inner_.PlayMusic(file); }
+  void StopMusic() override { inner_.StopMusic(); }
+  void CloseMusic() override { inner_.CloseMusic(); }
+  void Sleep(int ms) override { inner_.Sleep(ms); }
+  void ShowCursor(bool show) override { inner_.ShowCursor(show); }
+  void WaitForNextTick() override { inner_.WaitForNextTick(); }
+  std::uint64_t ClockMs() override { return inner_.ClockMs(); }
+  void ShowError(const std::string& message) override { inner_.ShowError(message); }
+
+ private:
+  HeadlessBackend& inner_;
+  Bot* bot_ = nullptr;
+};
+
+int PelletsLeft(const Game& g) {
+  int n = 0;
+  for (int r = 1; r <= 18; ++r)
+    for (int k = 1; k <= 30; ++k) n += g.Maze.Read(r, k, g.Level) == 2;
+  return n;
+}
+
+// Watches the game between ticks: the levels, the lives, and faults.
+struct Watch {
+  static constexpr long long StallTicks = 6000;       // no pellet eaten for this long: the hero is stuck
+  static constexpr long long GhostStuckTicks = 3000;  // a ghost not moving for this long
+  struct LevelVisit {
+    int Level;
+    long long From, To = -1;
+    int Deaths = 0;
+    bool Cleared = false;
+  };
+  std::vector<LevelVisit> Visits;
+  std::vector<std::string> Faults;
+  int Games = 0, Deaths = 0, MaxLevel = 0;
+  int LastLives = 0, LastLevel = 0, LastPellets = -1, LastStepCount = 0;
+  long long LastEat = 0;
+  bool StallSaid = false;
+  struct GhostWatch {
+    int X = 0, Y = 0;
+    long long Since = 0;
+    bool Said = false, OutSaid = false;
+  } ghosts[4];
+
+  void Fault(long long tick, const Game& g, const std::string& what) {
+    Faults.push_back("level " + std::to_string(g.Level) + ", tick " + std::to_string(tick) + ": " + what);
+  }
+
+  void AfterTick(const Game& g, long long tick) {
+    if (g.Started == 0 || g.Level < 1 || g.Level > 16) {
+      LastLevel = g.Level;
+      return;
+    }
+    // A new game begins its hero steps at zero again.
+    const bool newGame = LastLevel == 0 || g.StepCount < LastStepCount;
+    LastStepCount = g.StepCount;
+    if (g.Level != LastLevel || newGame) {
+      if (!Visits.empty() && Visits.back().To < 0) {
+        Visits.back().To = tick;
+        Visits.back().Cleared = g.Level == LastLevel + 1;
+      }
+      if (newGame) ++Games;
+      Visits.push_back({g.Level, tick});
+      MaxLevel = std::max(MaxLevel, g.Level);
+      LastPellets = -1;
+      for (GhostWatch& w : ghosts) w = GhostWatch{0, 0, tick, false, false};
+    } else if (g.Lives < LastLives) {
+      ++Deaths;
+      Visits.back().Deaths += LastLives - g.Lives;
+    }
+    LastLevel = g.Level;
+    LastLives = g.Lives;
+
+    const int pellets = PelletsLeft(g);
+    if (pellets != LastPellets) LastPellets = pellets, LastEat = tick, StallSaid = false;
+    if (!StallSaid && tick - LastEat >= StallTicks) {
+      StallSaid = true;
+      std::string where;
+      for (int r = 1; r <= 18 && where.size() < 60; ++r)
+        for (int k = 1; k <= 30; ++k)
+          if (g.Maze.Read(r, k, g.Level) == 2) where += " (" + std::to_string(r) + "," + std::to_string(k) + ")";
+      Fault(tick, g, "no pellet eaten for " + std::to_string(StallTicks) + " ticks; " + std::to_string(pellets) +
+                         " left, at row,col" + where + "; hero at " + std::to_string(g.HeroX) + "," +
+                         std::to_string(g.HeroY));
+    }
+    if (g.HeroX < 0 || g.HeroX > 310 || g.HeroY < 0 || g.HeroY > 180)
+      Fault(tick, g, "the hero is outside the field at " + std::to_string(g.HeroX) + "," + std::to_string(g.HeroY));
+
+    const char* names[] = {"Blinky", "Inky", "Pinky", "Clyde"};
+    const int xs[] = {g.BlinkyX, g.InkyX, g.PinkyX, g.ClydeX};
+    const int ys[] = {g.BlinkyY, g.InkyY, g.PinkyY, g.ClydeY};
+    for (int i = 0; i < 4; ++i) {
+      GhostWatch& w = ghosts[i];
+      if (xs[i] != w.X || ys[i] != w.Y) w.X = xs[i], w.Y = ys[i], w.Since = tick, w.Said = false;
+      if (!w.Said && tick - w.Since >= GhostStuckTicks) {
+        w.Said = true;
+        Fault(tick, g, std::string(names[i]) + " has not moved for " + std::to_string(GhostStuckTicks) +
+                           " ticks at " + std::to_string(w.X) + "," + std::to_string(w.Y));
+      }
+      if (!w.OutSaid && (w.X < 0 || w.X > 310 || w.Y < 0 || w.Y > 180)) {
+        w.OutSaid = true;
+        Fault(tick, g, std::string(names[i]) + " is outside the field at " + std::to_string(w.X) + "," +
+                           std::to_string(w.Y));
+      }
+    }
+  }
+
+  void Print(long long ticks) const {
+    std::printf("level  from tick  ticks  seconds  deaths  result\n");
+    for (const LevelVisit& v : Visits) {
+      const long long to = v.To < 0 ? ticks : v.To;
+      std::printf("%5d  %9lld  %5lld  %7.1f  %6d  %s\n", v.Level, v.From, to - v.From, (to - v.From) * TickMs / 1000,
+                  v.Deaths, v.Cleared ? "cleared" : v.To < 0 ? "(playing)" : "game over");
+    }
+    std::printf("faults: %zu\n", Faults.size());
+    for (const std::string& f : Faults) std::printf("  %s\n", f.c_str());
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (int status = ParseOptions(argc, argv, o); status >= 0) return status;
+
+  HeadlessBackend headless;
+  headless.SetTickMs(TickMs);
+  BotBackend botBackend(headless);
+  botBackend.StopAtTick = static_cast<long long>(o.Minutes * 60000.0 / TickMs + 0.5);
+  std::unique_ptr<RecordingBackend> recorder;
+  try {
+    if (!o.Out.empty()) recorder = std::make_unique<RecordingBackend>(botBackend, o.Out, o.Seed, TickMs);
+  } catch (const DemoError& e) {
+    std::cerr << "zorblix-autoplay: " << e.what() << '\n';
+    return 2;
+  }
+  Backend& backend = recorder ? static_cast<Backend&>(*recorder) : botBackend;
+
+  auto game = std::make_unique<Game>(backend);
+  Game& g = *game;
+  g.SeedFixed = true;
+  g.FixedSeed = o.Seed;
+  Bot bot(g);
+  botBackend.Attach(&bot);
+  Watch watch;
+
+  // The game timer as the game runs it, with the playtest's help between ticks.
+  int status = 0;
+  try {
+    while (!g.Application.Terminated) {
+      g.Platform.WaitForNextTick();
+      Timer1Timer(g);
+      if (headless.Ticks == 1)
+        while (g.Level < o.StartLevel) NextLevel(g);
+      if (o.Lives > 0 && g.GameWon == 0 && g.Lives < o.Lives) g.Lives = o.Lives;
+      if (o.RecklessAfter >= 0 && headless.Ticks * TickMs >= o.RecklessAfter * 60000.0) {
+        bot.Reckless = true;
+        o.RecklessAfter = -1;  // once: the next game is played with care again
+      }
+      watch.AfterTick(g, headless.Ticks);
+      // After the victory a playtest has seen every level.
+      if (o.Lives > 0 && g.GameWon == 1) botBackend.StopNow = true;
+    }
+  } catch (const ProgramClosing&) {
+    // The time is up: the demo ends here, at this poll.
+  } catch (const LevelError& e) {
+    std::cerr << "zorblix-autoplay: " << e.what() << '\n';
+    status = 1;
+  }
+  if (recorder) recorder->Finish();
+
+  const long long ticks = headless.Ticks;
+  std::printf("ticks %lld\ngame seconds %.1f\npolls %lld\ngames %d\nhighest level %d\nlives lost %d\nscore %d\nhash %016llx\n",
+              ticks, ticks * TickMs / 1000, headless.Polls, watch.Games, watch.MaxLevel, watch.Deaths, g.Score,
+              static_cast<unsigned long long>(GameHash(g)));
+  if (o.Report) watch.Print(ticks);
+  return status;
+}
