@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/sdl_backend.h"
@@ -29,6 +31,7 @@ void BM_SharpScale(benchmark::State& state) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
   const Surface frame = TestFrame();
   for (auto _ : state) {
+    scaler.Whole = true;  // every row anew, as when the whole picture changes
     scaler.Scale(frame.Data(), out.data(), w * 4);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
@@ -46,12 +49,27 @@ void BM_Present(benchmark::State& state) {
   options.Scale = static_cast<int>(state.range(0));
   options.Aspect = state.range(1) != 0;
   const bool whole = state.range(2) != 0;
-  std::unique_ptr<Backend> backend;
-  try {
-    backend = MakeSdlBackend(options);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
+  // The benchmark runs this several times for each set of arguments: the
+  // window is opened once for them (and SDL's X11 driver now and then
+  // refuses to come up again at once in the same process, so try again).
+  static std::unique_ptr<Backend> backend;
+  static std::tuple<bool, int, bool> opened;
+  const std::tuple<bool, int, bool> wanted{options.Window, options.Scale, options.Aspect};
+  if (!backend || opened != wanted) {
+    backend.reset();
+    std::string error;
+    for (int attempt = 0; attempt < 5 && !backend; ++attempt) {
+      try {
+        backend = MakeSdlBackend(options);
+      } catch (const std::exception& e) {
+        error = e.what();
+      }
+    }
+    if (!backend) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    opened = wanted;
   }
   const Surface first = TestFrame();
   Surface second = first;

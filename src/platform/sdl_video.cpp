@@ -61,7 +61,7 @@ class XErrorGuard {
   }
   ~XErrorGuard() {
     if (set_) set_(EarlierXErrorHandler);
-    if (library_) dlclose(library_);
+    // Xlib stays loaded: SDL may open it again, and it must find the same one.
   }
   XErrorGuard(const XErrorGuard&) = delete;
   XErrorGuard& operator=(const XErrorGuard&) = delete;
