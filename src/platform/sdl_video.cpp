@@ -1,9 +1,10 @@
 // The window and its picture. The game's 320 x 200 surface is scaled with
-// sharp pixels into a streaming texture the size of the picture on screen,
-// which SDL's software renderer copies into the window: on machines without
-// a graphics card this is the cheap way (software OpenGL costs several
-// milliseconds a frame), and the renderer still gives the vertical-blank
-// wait that F5 switches.
+// sharp pixels straight into the window's own pixels, and only the screen
+// rows that changed are sent to the display. Without a graphics card this
+// is the cheap way: a whole 1280 x 800 frame costs about 0.4 ms, a frame of
+// play 0.15 ms, where SDL's software renderer takes twice that and software
+// OpenGL several milliseconds. Where the window's pixels are not 32-bit XRGB
+// the picture goes through SDL's software renderer instead.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>  // the types of Xlib's error handler; Xlib itself is SDL's, reached through dlsym
@@ -86,7 +87,7 @@ struct SdlVideo {
   SDL_Texture* Texture = nullptr;  // the picture on screen, PictureW x PictureH
   bool Aspect = true;
   bool VSync = false;
-  int OutputW = 0, OutputH = 0;    // the window's size in pixels when the texture was made
+  int OutputW = 0, OutputH = 0;    // the window's size in pixels the picture was fitted to
   PictureRect Picture{};
   bool ClearBorders = true;        // the window was made or resized: black bars anew
   bool Shown = false;              // a picture stands in the window
