@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/embedded.h"
 #include "platform/sdl_backend.h"
 #include "shell/catalogue.h"
 
@@ -195,7 +196,7 @@ const std::vector<std::uint8_t> OneNote = {
 TEST_F(SoundTest, OverlappingWavesGetMoreVoicesThanTheMixerStartsWith) {
   auto sound = OpenSound();
   ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
-  if (Mix_AllocateChannels(-1) < 1) GTEST_SKIP();
+  ASSERT_TRUE(FindEmbedded("waves/1.wav")) << "the program carries no wave 1";
   for (int i = 0; i < 20; ++i) PlayWaveSound(*sound, 1);  // 3.9 s each: all still sounding
   EXPECT_EQ(Mix_Playing(-1), 20);
   EXPECT_GE(Mix_AllocateChannels(-1), 20);
