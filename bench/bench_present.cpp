@@ -102,5 +102,3 @@ BENCHMARK(BM_Present)
     ->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -35,18 +35,13 @@ struct SharpScaler {
     std::uint16_t From, To;  // the two game columns (or rows) mixed
     std::uint16_t Weight;    // of To, 0 to 255 (0: From alone)
   };
-  // Screen columns in a row: Count copies of game column From, or (Weight
-  // above 0) one column mixing From and To.
-  struct Run {
-    std::uint16_t From, To, Weight, Count;
-  };
   // Screen rows Y0 <= y < Y1 that the last Scale wrote.
   struct Band {
     int Y0, Y1;
   };
   int OutW = 0, OutH = 0;
   std::vector<Step> Columns, Rows;
-  std::vector<Run> Runs;
+  std::vector<int> MixedColumns;         // the screen columns that mix two game columns
   std::vector<std::uint32_t> Last;       // the game surface as last scaled
   std::vector<std::uint32_t> Stretched;  // its 200 rows, each stretched to OutW
   bool Whole = true;                     // the next Scale writes every screen row

@@ -53,29 +53,20 @@ void SharpScaler::Resize(int outW, int outH) {
                                (OutH + Surface::Height - 1) / Surface::Height});
   Columns = Steps(OutW, Surface::Width, factor);
   Rows = Steps(OutH, Surface::Height, factor);
-  // Runs of screen columns that copy one game pixel, each followed by its mixed column (if any).
-  Runs.clear();
-  for (int x = 0; x < OutW;) {
-    Run r{Columns[x].From, Columns[x].To, Columns[x].Weight, 1};
-    if (r.Weight == 0)
-      while (x + r.Count < OutW && Columns[x + r.Count].Weight == 0 && Columns[x + r.Count].From == r.From) ++r.Count;
-    Runs.push_back(r);
-    x += r.Count;
-  }
+  MixedColumns.clear();
+  for (int x = 0; x < OutW; ++x)
+    if (Columns[x].Weight > 0) MixedColumns.push_back(x);
   Stretched.assign(static_cast<std::size_t>(OutW) * Surface::Height, 0);
   Last.assign(static_cast<std::size_t>(Surface::Width) * Surface::Height, 0);
   Whole = true;
 }
 
 void SharpScaler::StretchRow(const std::uint32_t* row, std::uint32_t* out) const {
-  for (const Run& r : Runs) {
-    if (r.Weight == 0) {
-      std::fill_n(out, r.Count, row[r.From]);
-    } else {
-      *out = Mix(row[r.From], row[r.To], r.Weight);
-    }
-    out += r.Count;
-  }
+  // Every screen column copies its game pixel; then the few that straddle
+  // two game pixels are mixed. Two plain loops run faster than one with a test.
+  const Step* columns = Columns.data();
+  for (int x = 0; x < OutW; ++x) out[x] = row[columns[x].From];
+  for (int x : MixedColumns) out[x] = Mix(row[columns[x].From], row[columns[x].To], columns[x].Weight);
 }
 
 void SharpScaler::Scale(const std::uint32_t* surface, std::uint32_t* out, int pitch) {
