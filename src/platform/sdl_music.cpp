@@ -147,7 +147,7 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen) {
 
   m->Settings = new_fluid_settings();
   fluid_settings_setnum(m->Settings, "synth.sample-rate", rate);
-  fluid_settings_setnum(m->Settings, "synth.gain", 0.5);
+  fluid_settings_setnum(m->Settings, "synth.gain", 0.8);  // the pieces peak near half of full scale, under the waves
   fluid_settings_setint(m->Settings, "synth.polyphony", 64);
   fluid_settings_setstr(m->Settings, "player.timing-source", "sample");  // the player keeps time with the rendering
   m->Synth = new_fluid_synth(m->Settings);
