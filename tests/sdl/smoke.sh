@@ -4,6 +4,8 @@
 #                                           ends with status 0 within a second of Alt+F4
 #   smoke.sh sigterm ZORBLIX DATA         - the same for SIGTERM
 #   smoke.sh window-destroyed ZORBLIX DATA - the same when its window is destroyed from outside
+#   smoke.sh keys ZORBLIX DATA            - keys held on the keyboard reach the game's input
+#                                           states (seen in a demo recorded of the run)
 #   smoke.sh no-display ZORBLIX           - without a display it says so and fails
 set -u
 mode=$1
@@ -52,14 +54,16 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
 cd "$data" || fail "no data folder $data"
-"$game" --window >"$work/stdout" 2>"$work/stderr" &
+record=()
+[ "$mode" = keys ] && record=(--record "$work/keys.demo")
+"$game" --window "${record[@]}" >"$work/stdout" 2>"$work/stderr" &
 game_pid=$!
 
 # Wait for the window, then for a picture on the screen (the opening's first
 # frames may still be black).
 window=
 for _ in $(seq 100); do
-  window=$(xdotool search --name "^Zorblix - Veltrano 2000\$" 2>/dev/null | head -n 1)
+  window=$(timeout 5 xdotool search --name "^Zorblix - Veltrano 2000\$" 2>/dev/null | head -n 1)
   [ -n "$window" ] && break
   kill -0 "$game_pid" 2>/dev/null || fail "the program ended before its window opened"
   sleep 0.1
@@ -69,7 +73,7 @@ done
 if [ "$mode" = show-and-close ]; then
   drawn=
   for _ in $(seq 40); do
-    import -window root "$work/screen.png" 2>/dev/null
+    timeout 5 import -window root "$work/screen.png" 2>/dev/null
     max=$(convert "$work/screen.png" -format '%[max]' info: 2>/dev/null)
     if [ -n "$max" ] && [ "$max" != 0 ]; then drawn=yes; break; fi
     sleep 0.25
@@ -77,16 +81,33 @@ if [ "$mode" = show-and-close ]; then
   [ -n "$drawn" ] || fail "the screen stayed black for 10 s"
 fi
 
+# Holds a key long enough for the game's polls to see it: it reads the
+# keys as they stand, not as they were typed.
+hold() {
+  timeout 5 xdotool keydown "$1" 2>/dev/null
+  sleep 0.4
+  timeout 5 xdotool keyup "$1" 2>/dev/null
+  sleep 0.2
+}
+
+if [ "$mode" = keys ]; then
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  # The numeric pad's arrows (NumLock is off) are the pad's 8 and 2; the story takes Esc.
+  hold KP_Up
+  hold KP_Down
+  hold Escape
+fi
+
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
 case $mode in
-  show-and-close)
-    xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
+  show-and-close | keys)
+    timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
     ;;
   sigterm)
     kill -TERM "$game_pid"
     ;;
   window-destroyed)
-    xdotool windowclose "$window" 2>/dev/null
+    timeout 5 xdotool windowclose "$window" 2>/dev/null
     ;;
   *)
     fail "unknown mode $mode"
@@ -105,4 +126,9 @@ wait "$game_pid"
 status=$?
 game_pid=
 [ "$status" -eq 0 ] || fail "status $status after $mode"
+if [ "$mode" = keys ]; then
+  for state in KeyUp KeyDown KeyEscape; do
+    grep -q "$state" "$work/keys.demo" || fail "$state never seen; the recorded polls: $(cat "$work/keys.demo")"
+  done
+fi
 echo "PASS: $mode, status 0 after $((ended - asked)) ms"
