@@ -1,12 +1,10 @@
 // What it costs to show a frame through the SDL backend: the sharp scaling
 // alone, and the whole Present into a real window. Needs a display; run it
 // under Xvfb on a machine without one:
-//   Xvfb :9 -screen 0 1280x800x24 & DISPLAY=:9 bench_present
+//   Xvfb :9 -screen 0 1280x800x24 -noreset & DISPLAY=:9 bench_present
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/sdl_backend.h"
@@ -49,27 +47,12 @@ void BM_Present(benchmark::State& state) {
   options.Scale = static_cast<int>(state.range(0));
   options.Aspect = state.range(1) != 0;
   const bool whole = state.range(2) != 0;
-  // The benchmark runs this several times for each set of arguments: the
-  // window is opened once for them (and SDL's X11 driver now and then
-  // refuses to come up again at once in the same process, so try again).
-  static std::unique_ptr<Backend> backend;
-  static std::tuple<bool, int, bool> opened;
-  const std::tuple<bool, int, bool> wanted{options.Window, options.Scale, options.Aspect};
-  if (!backend || opened != wanted) {
-    backend.reset();
-    std::string error;
-    for (int attempt = 0; attempt < 5 && !backend; ++attempt) {
-      try {
-        backend = MakeSdlBackend(options);
-      } catch (const std::exception& e) {
-        error = e.what();
-      }
-    }
-    if (!backend) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    opened = wanted;
+  std::unique_ptr<Backend> backend;
+  try {
+    backend = MakeSdlBackend(options);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
   }
   const Surface first = TestFrame();
   Surface second = first;
