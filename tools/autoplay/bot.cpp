@@ -43,22 +43,24 @@ constexpr int EscapeRoom = 80;        // a target must leave the hero this much 
 constexpr int PowerAfterSteps = 150;   // steps without a pellet before he goes for power pellets too
 constexpr int NoRoomAfterSteps = 300;  // before he stops asking for room after a target
 constexpr int BoldAfterSteps = 300;    // before he cuts closer past the hunters
+constexpr int DesperateAfterSteps = 1500;  // before he looks for a lure
+constexpr int LureHorizon = 400;       // ticks a lure is played ahead
+constexpr int LureSearchEvery = 200;   // steps between searches for a lure that works
 constexpr int EndgamePellets = 25;     // with so few pellets left the power pellets are targets too
 constexpr int SavePowerPellets = 60;   // with more left he keeps them for later
+
+// The ghost house: the ghosts start in its lower cell and leave it upwards.
+constexpr int HouseCol = 16, HouseTopRow = 7, HouseBottomRow = 8;
 
 using Grid = std::array<std::array<int, Columns + 2>, Rows + 2>;
 
 int FloorDiv10(int v) { return v >= 0 ? v / 10 : -((9 - v) / 10); }
 
-struct Cell {
-  int R = 0, K = 0;
-};
-
 // Where a sprite can be soonest: on a grid point its own cell; between two
 // grid points the cells on either side, with the pixels to each and the
 // way there.
 struct Seed {
-  Cell At;
+  BotCell At;
   int Cost;
   int Dir;
 };
@@ -74,7 +76,7 @@ std::vector<Seed> SeedsOf(int x, int y) {
 // The current level's maze as the sprites walk it.
 struct Field {
   const Game& G;
-  Cell LandLeft, LandRight;  // where a 300 and a 301 mouth lead; R 0 for none
+  BotCell LandLeft, LandRight;  // where a 300 and a 301 mouth lead; R 0 for none
 
   explicit Field(const Game& g) : G(g) {
     // A 300 mouth leads beside the first 301 of the last row holding one,
@@ -90,7 +92,13 @@ struct Field {
   int Code(int r, int k) const { return G.Maze.Read(r, k, G.Level); }
   static bool InStore(int r, int k) { return r >= 1 && r <= Rows && k >= 1 && k <= Columns; }
   bool Open(int r, int k) const { return InStore(r, k) && IsPassable(Code(r, k)); }
-  const Cell* Landing(int r, int k) const {
+  // The hero keeps out of the ghost house, whose way out the hunters
+  // guard; found inside, he leaves it upwards.
+  bool HeroMayEnter(int r, int k, int dir) const {
+    const bool house = k == HouseCol && r >= HouseTopRow && r <= HouseBottomRow;
+    return Open(r, k) && (!house || dir == Up);
+  }
+  const BotCell* Landing(int r, int k) const {
     if (Code(r, k) == 300 && LandLeft.R != 0) return &LandLeft;
     if (Code(r, k) == 301 && LandRight.R != 0) return &LandRight;
     return nullptr;
@@ -102,7 +110,7 @@ int Reverse(int dir) {
   return dir >= 1 && dir <= 4 ? reverse[dir] : 0;
 }
 
-bool InGrid(Cell c) { return c.R >= 0 && c.R <= Rows + 1 && c.K >= 0 && c.K <= Columns + 1; }
+bool InGrid(BotCell c) { return c.R >= 0 && c.R <= Rows + 1 && c.K >= 0 && c.K <= Columns + 1; }
 
 // The hero's ways from the seeds: the pixels to every cell and the first way
 // taken. With a danger grid the spread only enters cells it reaches Margin
@@ -117,7 +125,7 @@ struct Spread {
     for (auto& row : First) row.fill(0);
     using Entry = std::tuple<int, int, int>;  // cost, row, column
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    auto reach = [&](Cell c, int dist, int cost, int first) {
+    auto reach = [&](BotCell c, int dist, int cost, int first) {
       if (!InGrid(c)) return;
       int extra = 0;
       if (danger && dist > 0) {
@@ -135,7 +143,7 @@ struct Spread {
     for (const Seed& s : seeds) {
       reach(s.At, s.Cost, s.Cost, s.Dir);
       if (Field::InStore(s.At.R, s.At.K))
-        if (const Cell* land = f.Landing(s.At.R, s.At.K)) reach(*land, s.Cost, s.Cost, s.Dir);
+        if (const BotCell* land = f.Landing(s.At.R, s.At.K)) reach(*land, s.Cost, s.Cost, s.Dir);
     }
     while (!open.empty()) {
       const auto [cost, r, k] = open.top();
@@ -144,11 +152,11 @@ struct Spread {
       // The hero never stands in a tunnel mouth: it puts him at the far end at once.
       if (Dist[r][k] > 0 && f.Landing(r, k)) continue;
       for (const Way& w : Ways) {
-        const Cell n{r + w.DR, k + w.DK};
-        if (!f.Open(n.R, n.K)) continue;
+        const BotCell n{r + w.DR, k + w.DK};
+        if (!f.HeroMayEnter(n.R, n.K, w.Dir)) continue;
         const int first = First[r][k] != 0 ? First[r][k] : w.Dir;
         reach(n, Dist[r][k] + 10, cost + 10, first);
-        if (const Cell* land = f.Landing(n.R, n.K)) reach(*land, Dist[r][k] + 10, cost + 10, first);
+        if (const BotCell* land = f.Landing(n.R, n.K)) reach(*land, Dist[r][k] + 10, cost + 10, first);
       }
     }
   }
@@ -163,7 +171,7 @@ Grid GhostReach(const Field& f, int x, int y, int dir, bool mayTurnBack) {
   for (Grid& gr : best)
     for (auto& row : gr) row.fill(Unreached);
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-  auto reach = [&](Cell c, int cost, int heading) {
+  auto reach = [&](BotCell c, int cost, int heading) {
     if (!InGrid(c) || cost >= best[heading][c.R][c.K]) return;
     best[heading][c.R][c.K] = cost;
     open.push({cost, c.R, c.K, heading});
@@ -173,7 +181,7 @@ Grid GhostReach(const Field& f, int x, int y, int dir, bool mayTurnBack) {
     if (dir == 0 || s.Dir == 0 || s.Dir == dir) {
       reach(s.At, s.Cost, dir);
       if (Field::InStore(s.At.R, s.At.K))
-        if (const Cell* land = f.Landing(s.At.R, s.At.K)) reach(*land, s.Cost, dir);
+        if (const BotCell* land = f.Landing(s.At.R, s.At.K)) reach(*land, s.Cost, dir);
     }
   // Off its axis the heading says nothing: either way then.
   if (open.empty())
@@ -187,12 +195,12 @@ Grid GhostReach(const Field& f, int x, int y, int dir, bool mayTurnBack) {
       for (const Way& w : Ways) {
         // First every way but back; back only from a dead end.
         if (heading != 0 && (pass == 0) == (w.Dir == Reverse(heading))) continue;
-        const Cell n{r + w.DR, k + w.DK};
+        const BotCell n{r + w.DR, k + w.DK};
         if (!f.Open(n.R, n.K)) continue;
         moved = true;
         const int h = heading == 0 ? 0 : w.Dir;
         reach(n, cost + 10, h);
-        if (const Cell* land = f.Landing(n.R, n.K)) reach(*land, cost + 10, h);
+        if (const BotCell* land = f.Landing(n.R, n.K)) reach(*land, cost + 10, h);
       }
   }
   Grid soonest;
@@ -344,6 +352,21 @@ int PlanWay(const Game& g, const Boldness& bold) {
   return dir != 0 ? dir : g.HeroDir;
 }
 
+// Luring: first to a chosen cell, whoever is in the way, then straight to
+// the nearest pellet. A hunter parked in a dead end comes out only when the
+// hero stands where its chase points out of it.
+int LureWay(const Game& g, BotCell& goal) {
+  if (goal.R != 0) {
+    const Field f(g);
+    const Spread s(f, SeedsOf(g.HeroX, g.HeroY), nullptr);
+    if (s.Dist[goal.R][goal.K] == 0 || s.First[goal.R][goal.K] == 0)
+      goal = {};
+    else
+      return s.First[goal.R][goal.K];
+  }
+  return PlanWay(g, {true, false, Margin, true});
+}
+
 // A copy of the game for trying a way ahead: no sound, no sleeping, and the
 // keys come from the planner instead of a player.
 class RolloutBackend : public HeadlessBackend {
@@ -377,28 +400,34 @@ struct Bot::Lookahead {
   Game Sim{Backend};
   int Way = 0;
   bool FirstPoll = true;
-  Boldness Then;  // how the planner steers after the first poll
+  Boldness Then;   // how the planner steers after the first poll
+  bool Luring = false;
+  BotCell Goal;       // where a lure leads, until he is there
 
   Lookahead() { Backend.Policy = [this] { return Poll(); }; }
 
-  // The tried way at the first poll; after that the planner's at every grid point.
+  // The tried way at the first poll; after that the planner's at every
+  // grid point. A lure is steered by LureWay from its first poll on, as
+  // the bot steers it: what the copy does, the game will do.
   InputStates Poll() {
-    if (!FirstPoll && Sim.HeroX % 10 == 0 && Sim.HeroY % 10 == 0) Way = PlanWay(Sim, Then);
+    const bool decide = Sim.HeroX % 10 == 0 && Sim.HeroY % 10 == 0;
+    if (Luring && (FirstPoll || decide))
+      Way = LureWay(Sim, Goal);
+    else if (!FirstPoll && decide)
+      Way = PlanWay(Sim, Then);
     FirstPoll = false;
     return KeyFor(Way);
   }
 
-  // The ticks the hero lives through, up to Horizon, going `dir` from the
-  // game as it stands at the poll of a step, and then as `then` steers.
-  int Survives(const Game& g, int dir, const Boldness& then) {
-    Then = then;
+  // Plays the copy from the game as it stands at the poll of a step: that
+  // step, the rest of its tick, then whole ticks. Returns the ticks the hero
+  // lives through, up to `horizon`.
+  int Run(const Game& g, int horizon) {
     static_cast<GameState&>(Sim) = g;
     Sim.Generator = g.Generator;
     Sim.DXInput1.States = g.DXInput1.States;
-    Way = dir;
     FirstPoll = true;
     const int level = g.Level;
-    // The step being played and the rest of its tick, then whole ticks.
     HeroStep(Sim);
     if (Sim.HeroCaught) return 0;
     InkyStep(Sim);
@@ -406,11 +435,29 @@ struct Bot::Lookahead {
     BlinkyStep(Sim);
     PinkyStep(Sim);
     TickTail(Sim);
-    for (int t = 1; t <= Horizon && Sim.Level == level; ++t) {
+    for (int t = 1; t <= horizon && Sim.Level == level; ++t) {
       GameTick(Sim);
       if (Sim.HeroCaught) return t;
     }
-    return Horizon;
+    return horizon;
+  }
+
+  // Going `dir` now and then as `then` steers.
+  int Survives(const Game& g, int dir, const Boldness& then) {
+    Luring = false;
+    Then = then;
+    Way = dir;
+    return Run(g, Horizon);
+  }
+
+  // The pellets a lure by `goal` gets him within LureHorizon, or -1 if he is caught.
+  int LureEats(const Game& g, BotCell goal) {
+    Luring = true;
+    Goal = goal;
+    const int before = PelletsLeft(g);
+    const bool lives = Run(g, LureHorizon) >= LureHorizon;
+    const int eaten = Sim.Level != g.Level ? before : before - PelletsLeft(Sim);
+    return lives ? eaten : -1;
   }
 };
 
@@ -436,12 +483,35 @@ InputStates Bot::Keys() {
 
 int Bot::Steer() {
   const int pellets = PelletsLeft(g_);
-  if (pellets != lastPellets_ || g_.Level != lastLevel_) stepsSinceEat_ = 0;
+  if (pellets != lastPellets_ || g_.Level != lastLevel_) {
+    stepsSinceEat_ = 0;
+    luring_ = false;
+    nextLureSearch_ = DesperateAfterSteps;
+  }
   lastPellets_ = pellets;
   lastLevel_ = g_.Level;
   stepsSinceEat_ += 1;
   const bool wantPower = stepsSinceEat_ > PowerAfterSteps || pellets < EndgamePellets;
   const bool onGrid = g_.HeroX % 10 == 0 && g_.HeroY % 10 == 0;
+
+  // Kept from the pellets for very long: a lure found by trying many on the
+  // copy of the game is played out as tried, until a pellet is eaten.
+  if (!Reckless && !luring_ && stepsSinceEat_ >= nextLureSearch_) {
+    nextLureSearch_ = stepsSinceEat_ + LureSearchEvery;
+    const Field f(g_);
+    int most = 0;
+    for (int r = 2; r <= 18; r += 2)
+      for (int k = 1; k <= 31; k += 3) {
+        if (!f.HeroMayEnter(r, k, Down)) continue;
+        const int eats = ahead_->LureEats(g_, {r, k});
+        if (eats > most) most = eats, goal_ = {r, k}, luring_ = true;
+      }
+    lureWay_ = 0;
+  }
+  if (luring_) {
+    if (lureWay_ == 0 || onGrid) lureWay_ = LureWay(g_, goal_);
+    return lureWay_;
+  }
 
   // First the straight way to the nearest pellet: taken when, tried ahead,
   // it does not get him caught. Between grid points he goes on as decided.

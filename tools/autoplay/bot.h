@@ -12,6 +12,11 @@
 
 struct Game;
 
+// A cell of the maze: row and column.
+struct BotCell {
+  int R = 0, K = 0;
+};
+
 class Bot {
  public:
   explicit Bot(const Game& g);
@@ -29,5 +34,8 @@ class Bot {
   const Game& g_;
   int lastPellets_ = -1, lastLevel_ = 0;
   int stepsSinceEat_ = 0;
-  std::unique_ptr<Lookahead> ahead_;  // a copy of the game to try ways on
+  std::unique_ptr<Lookahead> ahead_;
+  bool luring_ = false;
+  int nextLureSearch_ = 0, lureWay_ = 0;
+  BotCell goal_;  // where the lure leads  // a copy of the game to try ways on
 };

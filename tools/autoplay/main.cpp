@@ -4,6 +4,7 @@
 // and reports how each level went and anything that looked wrong.
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -32,13 +33,14 @@ constexpr const char* Usage =
     "Playtest (no demo can be written with these):\n"
     "  --lives N         whenever fewer than N lives are left, give him N again\n"
     "  --start-level N   pass the levels before N at once at the start\n"
-    "  --report          print each level's time and deaths and every fault seen\n";
+    "  --report          print each level's time and deaths and every fault seen\n"
+    "  --trace FILE      write a line of JSON per tick to FILE, as the game's --trace does\n";
 
 struct Options {
   std::uint64_t Seed = 1;
   double Minutes = 4;
   double RecklessAfter = -1;
-  std::string Out;
+  std::string Out, Trace;
   int Lives = 0;
   int StartLevel = 1;
   bool Report = false;
@@ -68,8 +70,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ok = ParseNumber(v, o.Minutes) && o.Minutes > 0 && o.Minutes <= 600, ++i;
     } else if (a == "--reckless-after") {
       ok = ParseNumber(v, o.RecklessAfter) && o.RecklessAfter >= 0, ++i;
-    } else if (a == "--out") {
-      ok = !v.empty(), o.Out = v, ++i;
+    } else if (a == "--out" || a == "--trace") {
+      ok = !v.empty(), (a == "--out" ? o.Out : o.Trace) = v, ++i;
     } else if (a == "--lives") {
       ok = ParseNumber(v, o.Lives) && o.Lives >= 1 && o.Lives <= 99, ++i;
     } else if (a == "--start-level") {
@@ -154,6 +156,11 @@ struct Watch {
 
   void AfterTick(const Game& g, long long tick) {
     if (g.Started == 0 || g.Level < 1 || g.Level > 16) {
+      // Past the sixteenth level: the victory.
+      if (g.Level > 16 && !Visits.empty() && Visits.back().To < 0) {
+        Visits.back().To = tick;
+        Visits.back().Cleared = true;
+      }
       LastLevel = g.Level;
       return;
     }
@@ -242,6 +249,15 @@ int main(int argc, char** argv) {
   }
   Backend& backend = recorder ? static_cast<Backend&>(*recorder) : botBackend;
 
+  std::ofstream trace;
+  if (!o.Trace.empty()) {
+    trace.open(o.Trace, std::ios::trunc);
+    if (!trace) {
+      std::cerr << "zorblix-autoplay: cannot write " << o.Trace << '\n';
+      return 2;
+    }
+  }
+
   auto game = std::make_unique<Game>(backend);
   Game& g = *game;
   g.SeedFixed = true;
@@ -264,6 +280,7 @@ int main(int argc, char** argv) {
         o.RecklessAfter = -1;  // once: the next game is played with care again
       }
       watch.AfterTick(g, headless.Ticks);
+      if (trace.is_open()) trace << TraceLine(g, headless.Ticks) << '\n';
       // After the victory a playtest has seen every level.
       if (o.Lives > 0 && g.GameWon == 1) botBackend.StopNow = true;
     }
