@@ -79,7 +79,7 @@ std::unique_ptr<SdlSound, SdlSoundCloser> OpenSound() {
     const std::string name = "waves/" + std::to_string(i) + ".wav";
     if (auto bytes = FindEmbedded(name))
       s->Waves[i] = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-    if (!s->Waves[i]) unreadable += " " + std::to_string(i);
+    if (!s->Waves[i]) unreadable.append(1, ' ').append(std::to_string(i));
   }
   if (!unreadable.empty()) std::cerr << "zorblix: wave sounds missing or unreadable:" << unreadable << '\n';
   return s;

@@ -108,7 +108,9 @@ TEST(SharpScaler, WritesOnlyTheRowsThatChanged) {
     EXPECT_EQ(out[y * 960] != 0xDEADBEEF, shows50) << y;
   }
   for (int y = 0; y < 720; ++y)
-    if (scaler.Rows[y].From == 50 && scaler.Rows[y].Weight == 0) EXPECT_EQ(out[y * 960 + 100 * 3 + 1], clWhite) << y;
+    if (scaler.Rows[y].From == 50 && scaler.Rows[y].Weight == 0) {
+      EXPECT_EQ(out[y * 960 + 100 * 3 + 1], clWhite) << y;
+    }
 }
 
 TEST(FitPicture, CentredAndLetterboxed) {
@@ -136,7 +138,9 @@ TEST(FitPicture, CentredAndLetterboxed) {
 TEST(Keys, EveryBoundKeyOfTheKeyMapHasAScancode) {
   for (const KeyBinding& binding : KeyMap())
     for (int key : binding.Keys)
-      if (key != 0) EXPECT_FALSE(ScancodesOfVirtualKey(key).empty()) << binding.Name << " key " << key;
+      if (key != 0) {
+        EXPECT_FALSE(ScancodesOfVirtualKey(key).empty()) << binding.Name << " key " << key;
+      }
 }
 
 TEST(Keys, HeldScancodesSetTheirStates) {
