@@ -39,8 +39,13 @@ test-sanitize: deps
 	cmake --build --preset sanitize
 	ctest --preset sanitize --parallel 2
 
+# The benchmarks, by hand: the tick and drawing headless, then presenting
+# through the SDL backend (in a virtual 1280 x 800 screen when no display is set).
 bench: build
-	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	build/release/bench/bench_tick
+	if [ -n "$$DISPLAY" ]; then build/release/bench/bench_present; \
+	else xvfb-run -a -s "-screen 0 1280x800x24 -noreset" build/release/bench/bench_present; fi
+	cd data && ../$(GAME) --timedemo ../bench/play.demo
 
 # Every picture at 4x with its number and name, on one sheet.
 contact-sheet: build
