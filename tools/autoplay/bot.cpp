@@ -29,25 +29,29 @@ struct Way {
 };
 constexpr Way Ways[] = {{Up, -1, 0, KeyUp}, {Down, 1, 0, KeyDown}, {Right, 0, 1, KeyRight}, {Left, 0, -1, KeyLeft}};
 
-// What the bot weighs, in pixels (one pixel is one step, one tick at the normal speed).
+// What the planner weighs, in pixels (one pixel is one step, one tick at the normal speed).
 constexpr int Margin = 14;            // the hero must pass a cell this much before any ghost can reach it
-constexpr int Horizon = 100;          // ticks a way is tried ahead on a copy of the game
-constexpr int BoldMargin = 0;         // the same when he has been kept from the pellets too long
-constexpr int ScaredSafeTicks = 90;   // a frightened ghost with less time left counts as a hunter again
-constexpr int ChaseRange = 120;       // frightened ghosts farther away are left alone
-constexpr int ThreatRange = 70;       // a hunter this near sends the hero to a near power pellet
-constexpr int PowerPelletRange = 90;
-constexpr int BonusRange = 150;       // bonus items this near are worth the detour
+constexpr int BoldMargin = 0;         // the same when he has been kept from the pellets long
 constexpr int CloseLead = 60;         // a way passing a cell less than this before a hunter costs more
 constexpr int EscapeRoom = 80;        // a target must leave the hero this much room to go on
-constexpr int PowerAfterSteps = 150;   // steps without a pellet before he goes for power pellets too
-constexpr int NoRoomAfterSteps = 300;  // before he stops asking for room after a target
-constexpr int BoldAfterSteps = 300;    // before he cuts closer past the hunters
-constexpr int DesperateAfterSteps = 1500;  // before he looks for a lure
-constexpr int LureHorizon = 400;       // ticks a lure is played ahead
-constexpr int LureSearchEvery = 200;   // steps between searches for a lure that works
-constexpr int EndgamePellets = 25;     // with so few pellets left the power pellets are targets too
-constexpr int SavePowerPellets = 60;   // with more left he keeps them for later
+constexpr int ScaredSafeTicks = 90;   // a frightened ghost with less time left counts as a hunter again
+constexpr int ChaseRange = 120;       // frightened ghosts farther away are left alone
+constexpr int ThreatRange = 70;       // a hunter this near sends the hero to a near power pellet,
+constexpr int PowerPelletRange = 90;  // one as near as this,
+constexpr int SavePowerPellets = 60;  // once fewer pellets than this are left
+constexpr int EndgamePellets = 25;    // with fewer left, power pellets are targets like pellets
+constexpr int BonusRange = 150;       // bonus items this near are worth the detour
+
+// Steps without a pellet eaten before the hero grows bolder.
+constexpr int PowerAfterSteps = 150;       // power pellets become targets
+constexpr int NoRoomAfterSteps = 300;      // a target need not leave room
+constexpr int BoldAfterSteps = 300;        // he passes closer before the hunters
+constexpr int DesperateAfterSteps = 1500;  // he looks for a lure
+
+// Trying ahead on a copy of the game, in ticks.
+constexpr int Horizon = 100;          // a way, at every choice
+constexpr int LureHorizon = 400;      // a lure
+constexpr int LureSearchEvery = 200;  // steps between searches for a lure that works
 
 // The ghost house: the ghosts start in its lower cell and leave it upwards.
 constexpr int HouseCol = 16, HouseTopRow = 7, HouseBottomRow = 8;
@@ -225,13 +229,6 @@ struct Boldness {
   bool IgnoreGhosts = false;  // straight to the nearest pellet, whoever is in the way
 };
 
-int PelletsLeft(const Game& g) {
-  int n = 0;
-  for (int r = 1; r <= 18; ++r)
-    for (int k = 1; k <= 30; ++k) n += g.Maze.Read(r, k, g.Level) == 2;
-  return n;
-}
-
 InputStates KeyFor(int dir) {
   InputStates keys;
   for (const Way& w : Ways)
@@ -394,6 +391,13 @@ void TickTail(Game& g) {
 }
 
 }  // namespace
+
+int PelletsLeft(const Game& g) {
+  int n = 0;
+  for (int r = 1; r <= 18; ++r)
+    for (int k = 1; k <= 30; ++k) n += g.Maze.Read(r, k, g.Level) == 2;
+  return n;
+}
 
 struct Bot::Lookahead {
   RolloutBackend Backend;

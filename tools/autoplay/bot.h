@@ -17,6 +17,9 @@ struct BotCell {
   int R = 0, K = 0;
 };
 
+// The pellets that keep the level open: those in rows 1-18, columns 1-30.
+int PelletsLeft(const Game& g);
+
 class Bot {
  public:
   explicit Bot(const Game& g);

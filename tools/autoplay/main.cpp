@@ -2,6 +2,7 @@
 // the keys and writes what it held as a demo, for the time-demo benchmark.
 // With the playtest options it plays on with lives to spare from any level
 // and reports how each level went and anything that looked wrong.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -121,13 +122,6 @@ class BotBackend : public Backend {
   Bot* bot_ = nullptr;
 };
 
-int PelletsLeft(const Game& g) {
-  int n = 0;
-  for (int r = 1; r <= 18; ++r)
-    for (int k = 1; k <= 30; ++k) n += g.Maze.Read(r, k, g.Level) == 2;
-  return n;
-}
-
 // Watches the game between ticks: the levels, the lives, and faults.
 struct Watch {
   static constexpr long long StallTicks = 6000;       // no pellet eaten for this long: the hero is stuck
@@ -140,7 +134,7 @@ struct Watch {
   };
   std::vector<LevelVisit> Visits;
   std::vector<std::string> Faults;
-  int Games = 0, Deaths = 0, MaxLevel = 0;
+  int Games = 0, Deaths = 0, MaxLevel = 0, BestScore = 0;
   int LastLives = 0, LastLevel = 0, LastPellets = -1, LastStepCount = 0;
   long long LastEat = 0;
   bool StallSaid = false;
@@ -183,6 +177,7 @@ struct Watch {
     }
     LastLevel = g.Level;
     LastLives = g.Lives;
+    BestScore = std::max(BestScore, g.Score);
 
     const int pellets = PelletsLeft(g);
     if (pellets != LastPellets) LastPellets = pellets, LastEat = tick, StallSaid = false;
@@ -293,8 +288,9 @@ int main(int argc, char** argv) {
   if (recorder) recorder->Finish();
 
   const long long ticks = headless.Ticks;
-  std::printf("ticks %lld\ngame seconds %.1f\npolls %lld\ngames %d\nhighest level %d\nlives lost %d\nscore %d\nhash %016llx\n",
-              ticks, ticks * TickMs / 1000, headless.Polls, watch.Games, watch.MaxLevel, watch.Deaths, g.Score,
+  std::printf("ticks %lld\ngame seconds %.1f\npolls %lld\ngames %d\nhighest level %d\nlives lost %d\n"
+              "best score %d\nscore %d\nhash %016llx\n",
+              ticks, ticks * TickMs / 1000, headless.Polls, watch.Games, watch.MaxLevel, watch.Deaths, watch.BestScore, g.Score,
               static_cast<unsigned long long>(GameHash(g)));
   if (o.Report) watch.Print(ticks);
   return status;
