@@ -115,3 +115,5 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen);
 void PlayMidi(SdlMusic& music, const std::string& file);
 void StopMidi(SdlMusic& music);
 void CloseMidi(SdlMusic& music);
+// The file of the piece that plays now, or "" when none does.
+std::string PlayingMidi(SdlMusic& music);

@@ -61,6 +61,7 @@ struct SdlMusic {
   // The piece playing, or none. The sound device's thread reads it while
   // it renders, so it changes only under the lock.
   fluid_player_t* Player = nullptr;
+  std::string Piece;  // the file the player plays
   std::mutex Lock;
   int Channels = 2;
   std::vector<std::int16_t> Stereo;  // for a mono sound device
@@ -185,7 +186,15 @@ void PlayMidi(SdlMusic& m, const std::string& file) {
       fluid_player_play(m.Player) != FLUID_OK) {
     if (m.Player) delete_fluid_player(m.Player), m.Player = nullptr;
     Warn(m, file, "cannot be played");
+    return;
   }
+  m.Piece = file;
+}
+
+std::string PlayingMidi(SdlMusic& m) {
+  std::lock_guard<std::mutex> hold(m.Lock);
+  const bool playing = m.Player && fluid_player_get_status(m.Player) == FLUID_PLAYER_PLAYING;
+  return playing ? m.Piece : std::string();
 }
 
 void StopMidi(SdlMusic& m) {

@@ -209,6 +209,23 @@ TEST_F(SoundTest, OverlappingWavesGetMoreVoicesThanTheMixerStartsWith) {
   EXPECT_EQ(Mix_Playing(-1), 20);
 }
 
+TEST_F(SoundTest, APieceReplacesThePieceThatPlays) {
+  auto sound = OpenSound();
+  ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
+  auto music = OpenMusic(true);
+  const std::string first = Write("first.mid", OneNote);
+  const std::string second = Write("second.mid", OneNote);
+  PlayMidi(*music, first);
+  EXPECT_EQ(PlayingMidi(*music), first);
+  PlayMidi(*music, second);
+  EXPECT_EQ(PlayingMidi(*music), second);
+  StopMidi(*music);
+  EXPECT_EQ(PlayingMidi(*music), "");
+  PlayMidi(*music, first);
+  CloseMidi(*music);
+  EXPECT_EQ(PlayingMidi(*music), "");
+}
+
 TEST_F(SoundTest, MusicThatCannotPlayIsReportedOnceByNameAndTheGameGoesOn) {
   auto sound = OpenSound();
   ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
