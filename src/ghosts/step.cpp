@@ -11,9 +11,6 @@ constexpr int Up = 1, Down = 2, Right = 3, Left = 4;  // direction codes
 constexpr int GhostEraser = 103;  // loschghost.bmp: the ghost's silhouette in black
 constexpr int TunnelLeftMouth = 300, TunnelRightMouth = 301;
 
-// Rounds down, also for a ghost that has wandered out past the border.
-int FloorDiv10(int v) { return v >= 0 ? v / 10 : -((9 - v) / 10); }
-
 int CellAt(const Game& g, int row, int col) { return g.Maze.Read(row, col, g.Level); }
 // A ghost may enter the same cells as the hero.
 bool Passable(const Game& g, int row, int col) { return IsPassable(CellAt(g, row, col)); }
@@ -76,7 +73,7 @@ GhostStepFlags OpenGhostStep(Game& g, const GhostRef& gh) {
 
   f.AlignedX = OnGrid(gh.X, 320);
   f.AlignedY = OnGrid(gh.Y, 200);
-  const int row = FloorDiv10(gh.Y), col = FloorDiv10(gh.X);
+  const int row = CellOf(gh.Y), col = CellOf(gh.X);
   // Between cell centres the ghost may go either way along its corridor
   // without looking at the maze; on a centre the four neighbours decide.
   if (f.AlignedX) f.OpenUp = f.OpenDown = true;
@@ -119,7 +116,7 @@ void Unstick(const GhostRef& gh, const GhostStepFlags& f) {
 void GhostTunnel(Game& g, const GhostRef& gh) {
   // The ghost looks for a mouth where the hero's probe point would lie if he
   // stood on the ghost, so when it passes depends on how the hero is heading.
-  auto testCell = [&] { return CellAt(g, FloorDiv10(gh.Y + g.ProbeDY), FloorDiv10(gh.X + g.ProbeDX)); };
+  auto testCell = [&] { return CellUnder(g, gh.X + g.ProbeDX, gh.Y + g.ProbeDY); };
   g.TunnelFlag = 0;
   if (testCell() == TunnelLeftMouth && PassTunnel(g, gh, TunnelRightMouth, -10)) g.TunnelFlag = 1;
   if (g.TunnelFlag == 0 && testCell() == TunnelRightMouth) PassTunnel(g, gh, TunnelLeftMouth, +10);

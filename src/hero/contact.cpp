@@ -45,6 +45,8 @@ constexpr int EraseGhostImage = 103;  // black ghost silhouette
 constexpr int EatenShowTicks = 200;
 constexpr int KilledWave = 3, GhostEatWave = 5;
 
+}  // namespace
+
 void SendHeroAndGhostsHome(Game& g) {
   g.HeroDir = 4;
   g.WantedDir = 4;
@@ -53,8 +55,6 @@ void SendHeroAndGhostsHome(Game& g) {
   g.ClydeX = g.BlinkyX = g.InkyX = g.PinkyX = 160;
   g.ClydeY = g.BlinkyY = g.InkyY = g.PinkyY = 80;
 }
-
-}  // namespace
 
 void MeasureGhostDistances(Game& g) {
   for (ContactGhost& gh : GhostsInContactOrder(g)) {

@@ -52,11 +52,9 @@ constexpr int PelletPoints = 10, PowerPelletPoints = 50;
 constexpr int PelletWave = 0, ExtraLifeWave = 1;
 constexpr int PointsShowTicks = 50;
 
-int FloorDiv10(int v) { return v >= 0 ? v / 10 : -((-v + 9) / 10); }
-
 // The cell under the hero's probe point, in the current level.
-int ProbeRow(const Game& g) { return FloorDiv10(g.HeroY + g.ProbeDY); }
-int ProbeCol(const Game& g) { return FloorDiv10(g.HeroX + g.ProbeDX); }
+int ProbeRow(const Game& g) { return CellOf(g.HeroY + g.ProbeDY); }
+int ProbeCol(const Game& g) { return CellOf(g.HeroX + g.ProbeDX); }
 
 void FrightenGhosts(Game& g) {
   const int cleared = std::clamp(g.LevelsCleared, 0, FrightenedTicksLast);
@@ -139,12 +137,7 @@ void NextLevel(Game& g) {
   g.FruitsShown = 0;
   ClearScreen(g);
   StartLevel(g);
-  g.HeroDir = 4;
-  g.WantedDir = 4;
-  g.HeroX = 160;
-  g.HeroY = 100;
-  g.ClydeX = g.BlinkyX = g.InkyX = g.PinkyX = 160;
-  g.ClydeY = g.BlinkyY = g.InkyY = g.PinkyY = 80;
+  SendHeroAndGhostsHome(g);
 }
 
 void AwardBonusLives(Game& g) {

@@ -25,6 +25,8 @@ void LoseLife(Game& g);
 void DeathAnimation(Game& g);
 void EatGhost(Game& g, GhostId ghost);
 void DrawGhostsInPlace(Game& g);
+// The hero to his start facing left, the four ghosts into their house.
+void SendHeroAndGhostsHome(Game& g);
 
 // sprite.cpp
 void DrawHero(Game& g);

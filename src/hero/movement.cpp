@@ -39,11 +39,6 @@ constexpr ProbeOffset ProbeOffsets[] = {{3, 9, 4}, {4, 0, 4}, {1, 4, 0}, {2, 4, 
 constexpr int GridLastX = 320, GridLastY = 200;  // the grid points run 0, 10, ... up to these
 constexpr int Rows = 20, Columns = 32;           // the tunnel search covers the level file's cells
 
-int FloorDiv10(int v) { return v >= 0 ? v / 10 : -((9 - v) / 10); }
-
-// The code of the cell under a pixel point of the current level.
-int CellUnder(const Game& g, int x, int y) { return g.Maze.Read(FloorDiv10(y), FloorDiv10(x), g.Level); }
-
 int ProbeCell(const Game& g) { return CellUnder(g, g.HeroX + g.ProbeDX, g.HeroY + g.ProbeDY); }
 
 bool OnGrid(int v, int last) { return v >= 0 && v <= last && v % 10 == 0; }
@@ -126,7 +121,7 @@ void HeroChecks(Game& g) {
 void FindFreeDirections(Game& g) {
   const bool alignedX = OnGrid(g.HeroX, GridLastX);
   const bool alignedY = OnGrid(g.HeroY, GridLastY);
-  const int row = FloorDiv10(g.HeroY), col = FloorDiv10(g.HeroX);
+  const int row = CellOf(g.HeroY), col = CellOf(g.HeroX);
   auto passable = [&](int r, int k) { return IsPassable(g.Maze.Read(r, k, g.Level)); };
 
   if (alignedX) g.UpFree = g.DownFree = 1;

@@ -125,3 +125,5 @@ void RedrawChangingCells(Game& g) {
       if (picture != NoPicture) g.DXDraw1.DrawImage(g.DXImageList1, picture, CellLeft(k), CellTop(r));
     }
 }
+
+int CellUnder(const Game& g, int x, int y) { return g.Maze.Read(CellOf(y), CellOf(x), g.Level); }

@@ -22,6 +22,13 @@ constexpr bool IsPassable(int code) {
   return std::find(PassableCodes.begin(), PassableCodes.end(), code) != PassableCodes.end();
 }
 
+// The maze row or column a pixel coordinate lies in, rounded down, also for
+// a sprite partly off the left or top of the screen.
+constexpr int CellOf(int pixel) { return pixel >= 0 ? pixel / 10 : -((9 - pixel) / 10); }
+
+// The code of the cell under a pixel point, in the current level.
+int CellUnder(const Game& g, int x, int y);
+
 void LoadLevels(Game& g);
 void DrawCell(Game& g, int row, int col);
 void RedrawMaze(Game& g);
