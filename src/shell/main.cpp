@@ -42,7 +42,8 @@ constexpr const char* Usage =
     "  --timedemo FILE   play the demo FILE back without a window as fast as possible, then print\n"
     "                    the ticks, the time taken, ticks per second and a hash of the final state\n"
     "  --trace FILE      write a line of JSON per tick to FILE (with any of the above)\n"
-    "  --headless        run without a window or sound; the program ends at the first poll of the keys\n"
+    "  --headless        run without a window or sound, on the virtual clock; the keys come from\n"
+    "                    --play FILE, and without it the program ends at its first poll of the keys\n"
     "  --help            show this text and end\n"
     "  --version         show the version and end\n";
 
@@ -131,7 +132,9 @@ int main(int argc, char** argv) {
   if (options.Headless || !options.TimeDemo.empty()) {
     auto h = std::make_unique<HeadlessBackend>();
     h->SetTickMs(options.Sdl.TickMs);
-    h->SetKeyScript(options.TimeDemo.empty() ? std::vector<KeyRun>{} : demo.Runs, true);
+    // Without a window the demo's keys are the script; with none, the
+    // program ends at its first poll.
+    h->SetKeyScript(demo.Runs, true);
     headless = h.get();
     base = std::move(h);
   } else {
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
       std::cerr << "zorblix: " << e.what() << '\n';
       return 2;
     }
-  } else if (!options.Play.empty()) {
+  } else if (!options.Play.empty() && !headless) {
     wrapper = std::make_unique<PlaybackBackend>(*base, demo.Runs);
   }
   Backend& backend = wrapper ? *wrapper : *base;
