@@ -56,9 +56,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
 cd "$data" || fail "no data folder $data"
-record=()
-[ "$mode" = keys ] && record=(--record "$work/keys.demo")
-"$game" --window "${record[@]}" >"$work/stdout" 2>"$work/stderr" &
+# Every run records a demo, which must be complete however the program ends.
+"$game" --window --record "$work/keys.demo" >"$work/stdout" 2>"$work/stderr" &
 game_pid=$!
 
 # Wait for the window, then for a picture on the screen (the opening's first
@@ -128,6 +127,8 @@ wait "$game_pid"
 status=$?
 game_pid=
 [ "$status" -eq 0 ] || fail "status $status after $mode"
+[ "$(tail -n 1 "$work/keys.demo")" = end ] || fail "the demo was left unfinished after $mode: $(tail -n 3 "$work/keys.demo")"
+"$game" --timedemo "$work/keys.demo" >"$work/timedemo" 2>&1 || fail "the recorded demo does not play back: $(cat "$work/timedemo")"
 if [ "$mode" = keys ]; then
   for state in KeyUp KeyDown KeyEscape; do
     grep -q "$state" "$work/keys.demo" || fail "$state never seen; the recorded polls: $(cat "$work/keys.demo")"
