@@ -3,6 +3,9 @@
 #include <iterator>
 
 #include "front_end/front_end.h"
+#include "hero/hero.h"
+#include "maze/maze.h"
+#include "shell/shell.h"
 #include "platform/bmp.h"
 #include "game_fixture.h"
 
@@ -58,6 +61,26 @@ TEST(CutScene, AlarmLinesAndPauses) {
   EXPECT_EQ(t.Backend.Sleeps, (std::vector<int>{3000, 3000, 3000, 3000, 3000}));
   EXPECT_EQ(t.Backend.Presents, 2 + 5 + 4);
   EXPECT_EQ(t.g().DXDraw1.Canvas.FontColor, clRed);
+}
+
+TEST(CutScene, AfterTheFourthLevelOfEveryGame) {
+  TestGame t;
+  Game& g = t.g();
+  LoadLevels(g);
+  // level completed, cut-scenes seen in all so far
+  const std::vector<std::pair<int, int>> firstGame = {{3, 0}, {4, 1}, {5, 1}};
+  for (auto [level, scenes] : firstGame) {
+    g.Level = level;
+    NextLevel(g);
+    EXPECT_EQ(t.CountSound("wave 7"), scenes) << "level " << level;
+  }
+  // A new game starts at level 1 again, and its fourth level shows the scene once more.
+  t.Backend.SetKeyScript({{1, Keys({KeyEnter})}});
+  GameReset(g);
+  ASSERT_EQ(g.Level, 1);
+  g.Level = 4;
+  NextLevel(g);
+  EXPECT_EQ(t.CountSound("wave 7"), 2);
 }
 
 TEST(Credits, ScrollFor441FramesOf40Ms) {
