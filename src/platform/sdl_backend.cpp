@@ -3,6 +3,7 @@
 // SIGINT or SIGTERM are seen at the next pump, and a pump happens at least
 // every 10 ms while the game waits, sleeps or busy-polls the keys.
 #include <SDL.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +82,10 @@ class SdlBackend final : public Backend {
         sound_(OpenSound()),
         music_(OpenMusic(SoundIsOpen(*sound_))),
         tickNs_(std::max<std::int64_t>(1, std::llround(options.TickMs * 1e6))),
-        stats_(std::getenv("ZORBLIX_STATS") != nullptr) {}
+        stats_(std::getenv("ZORBLIX_STATS") != nullptr) {
+    // Wake at the deadline itself, not up to the kernel's default slack of 50 us later.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  }
 
   ~SdlBackend() override {
     if (stats_) PrintStats();
@@ -188,10 +192,13 @@ class SdlBackend final : public Backend {
     if (closing_) throw ProgramClosing{};
   }
 
+  // Every operation pumps first, so the slice that ends at the deadline
+  // does not: the game goes on at once.
   void WaitUntil(std::int64_t end) {
     for (std::int64_t now = NowNs(); now < end; now = NowNs()) {
-      SleepUntil(std::min(end, now + PumpSlice));
-      Pump();
+      const std::int64_t until = std::min(end, now + PumpSlice);
+      SleepUntil(until);
+      if (until < end) Pump();
     }
   }
 
