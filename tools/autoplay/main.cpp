@@ -94,31 +94,21 @@ int ParseOptions(int argc, char** argv, Options& o) {
 
 // The headless backend with the bot's keys instead of a script. The poll
 // after the last tick ends the program, as a demo that runs out does.
-class BotBackend : public Backend {
+class BotBackend : public ForwardingBackend {
  public:
-  explicit BotBackend(HeadlessBackend& inner) : inner_(inner) {}
+  explicit BotBackend(HeadlessBackend& inner) : ForwardingBackend(inner), headless_(inner) {}
   void Attach(Bot* bot) { bot_ = bot; }
   long long StopAtTick = 0;
   bool StopNow = false;
 
   InputStates PollInput(std::span<const KeyBinding> keyMap) override {
-    if (StopNow || inner_.Ticks >= StopAtTick) throw ProgramClosing{};
-    inner_.PollInput(keyMap);  // counts the poll
+    if (StopNow || headless_.Ticks >= StopAtTick) throw ProgramClosing{};
+    headless_.PollInput(keyMap);  // counts the poll
     return bot_ ? bot_->Keys() : InputStates{};
   }
-  void Present(const Surface& s, bool vsync) override { inner_.Present(s, vsync); }
-  void PlayWave(int wave) override { inner_.PlayWave(wave); }
-  void PlayMusic(const std::string& file) override { inner_.PlayMusic(file); }
-  void StopMusic() override { inner_.StopMusic(); }
-  void CloseMusic() override { inner_.CloseMusic(); }
-  void Sleep(int ms) override { inner_.Sleep(ms); }
-  void ShowCursor(bool show) override { inner_.ShowCursor(show); }
-  void WaitForNextTick() override { inner_.WaitForNextTick(); }
-  std::uint64_t ClockMs() override { return inner_.ClockMs(); }
-  void ShowError(const std::string& message) override { inner_.ShowError(message); }
 
  private:
-  HeadlessBackend& inner_;
+  HeadlessBackend& headless_;
   Bot* bot_ = nullptr;
 };
 
