@@ -39,11 +39,9 @@ constexpr const char* Usage =
     "  --tick-ms MS      the game timer's period in milliseconds (default 15.625)\n"
     "  --record FILE     play normally and write a demo of the game to FILE\n"
     "  --play FILE       play the demo FILE back in real time (the keyboard is ignored)\n"
-    "  --timedemo FILE   play the demo FILE back without a window as fast as possible, then print\n"
-    "                    the ticks, the time taken, ticks per second and a hash of the final state\n"
+    "  --timedemo FILE   replay the demo FILE headless as fast as it goes; print ticks, time, ticks/s, hash\n"
     "  --trace FILE      write a line of JSON per tick to FILE (with any of the above)\n"
-    "  --headless        run without a window or sound, on the virtual clock; the keys come from\n"
-    "                    --play FILE, and without it the program ends at its first poll of the keys\n"
+    "  --headless        no window or sound, on a virtual clock: keys from --play FILE, else end at once\n"
     "  --help            show this text and end\n"
     "  --version         show the version and end\n";
 
