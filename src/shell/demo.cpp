@@ -1,11 +1,11 @@
 #include "shell/demo.h"
 
-#include <charconv>
 #include <cstring>
 #include <sstream>
 #include <type_traits>
 
 #include "shell/catalogue.h"
+#include "shell/numbers.h"
 #include "shell/game.h"
 
 namespace {
@@ -16,13 +16,6 @@ int StateByName(std::string_view name) {
   for (const KeyBinding& b : KeyMap())
     if (b.Name == name) return b.State;
   return -1;
-}
-
-template <typename T>
-bool Number(std::string_view text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc{} && p == end && !text.empty();
 }
 
 [[noreturn]] void Refuse(int line, const std::string& why) {
@@ -65,18 +58,14 @@ Demo ParseDemo(std::string_view text) {
     if (head == "end" && rest.empty()) {
       ended = true;
     } else if (head == "seed") {
-      if (seed || !demo.Runs.empty() || !Number(rest, demo.Seed)) Refuse(no, "bad seed line");
+      if (seed || !demo.Runs.empty() || !ParseNumber(rest, demo.Seed)) Refuse(no, "bad seed line");
       seed = true;
     } else if (head == "tick-ms") {
-      std::string value(rest);
-      char* stop = nullptr;
-      demo.TickMs = std::strtod(value.c_str(), &stop);
-      if (tick || !demo.Runs.empty() || value.empty() || *stop != '\0' || !(demo.TickMs >= 1 && demo.TickMs <= 1000))
-        Refuse(no, "bad tick-ms line");
+      if (tick || !demo.Runs.empty() || !ParseTickMs(rest, demo.TickMs)) Refuse(no, "bad tick-ms line");
       tick = true;
     } else {
       KeyRun run;
-      if (!Number(head, run.Polls) || run.Polls < 1) Refuse(no, "expected a count of polls, \"seed\", \"tick-ms\" or \"end\"");
+      if (!ParseNumber(head, run.Polls) || run.Polls < 1) Refuse(no, "expected a count of polls, \"seed\", \"tick-ms\" or \"end\"");
       if (rest.empty()) Refuse(no, "the input states are missing (\"-\" for none)");
       if (rest != "-") {
         for (std::size_t at = 0; at <= rest.size();) {

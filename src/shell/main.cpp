@@ -1,7 +1,6 @@
 // Program entry: reads the command line, brings up the window (or the
 // headless backend), and runs the game timer until the game ends. Demos are
 // recorded, played back and timed here, around the game.
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "platform/sdl_backend.h"
 #include "shell/demo.h"
 #include "shell/game.h"
+#include "shell/numbers.h"
 #include "shell/shell.h"
 
 namespace {
@@ -44,13 +44,6 @@ constexpr const char* Usage =
     "  --headless        no window or sound, on a virtual clock: keys from --play FILE, else end at once\n"
     "  --help            show this text and end\n"
     "  --version         show the version and end\n";
-
-template <typename T>
-bool ParseNumber(std::string_view text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc{} && p == end && !text.empty();
-}
 
 // Returns -1 to go on, or the exit status to end with.
 int ParseOptions(int argc, char** argv, Options& o) {
@@ -81,10 +74,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.Seed = seed;
       ++i;
     } else if (a == "--tick-ms") {
-      const std::string value(v);
-      char* end = nullptr;
-      o.Sdl.TickMs = std::strtod(value.c_str(), &end);
-      ok = hasValue && end != value.c_str() && *end == '\0' && o.Sdl.TickMs >= 1.0 && o.Sdl.TickMs <= 1000.0;
+      ok = hasValue && ParseTickMs(v, o.Sdl.TickMs);
       ++i;
     } else if (a == "--record" || a == "--play" || a == "--timedemo" || a == "--trace") {
       ok = hasValue;

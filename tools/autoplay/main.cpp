@@ -3,7 +3,6 @@
 // With the playtest options it plays on with lives to spare from any level
 // and reports how each level went and anything that looked wrong.
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,6 +18,7 @@
 #include "platform/headless_backend.h"
 #include "shell/demo.h"
 #include "shell/game.h"
+#include "shell/numbers.h"
 #include "shell/shell.h"
 
 namespace {
@@ -46,13 +46,6 @@ struct Options {
   int StartLevel = 1;
   bool Report = false;
 };
-
-template <typename T>
-bool ParseNumber(std::string_view text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc{} && p == end && !text.empty();
-}
 
 // Returns -1 to go on, or the exit status to end with.
 int ParseOptions(int argc, char** argv, Options& o) {

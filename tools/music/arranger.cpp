@@ -73,69 +73,70 @@ const std::string& Figure(const std::map<std::string, std::string>& book, const 
     return found->second;
 }
 
-void PlayBass(Arrangement& a, const SectionData& section, const PassData& pass, long at) {
-    const std::string& figure = Figure(ThePatternBook().bass, pass.bass);
-    const long step = StepTicks(a.piece, figure, pass.bass);
-    const int track = a.Index("bass");
+// Walks a pattern over every bar of a section and calls play(sign, step,
+// tick, chord) for each sign that sounds where a chord stands.
+template <typename Play>
+void WalkFigure(const Arrangement& a, const SectionData& section, const std::string& figure, long step, Play play) {
     for (long bar = 0; bar * a.piece.barTicks < section.length; ++bar) {
         for (size_t s = 0; s < figure.size(); ++s) {
             const char sign = figure[s];
             if (sign == '-' || sign == '.') continue;
             const long tick = bar * a.piece.barTicks + static_cast<long>(s) * step;
             const ChordData* chord = ChordAt(section, tick);
-            if (!chord) continue;
-            const int root = Place(chord->root + pass.key, 36);
-            const auto& iv = chord->intervals;
-            const int third = iv.size() > 1 ? iv[1] : 4;
-            const int fifth = iv.size() > 2 ? iv[2] : (iv.size() > 1 ? iv[1] : 7);
-            int key = root;
-            switch (sign) {
-                case '1': key = Place(chord->bass + pass.key, 36); break;
-                case '3': key = root + third; break;
-                case '5': key = root + fifth; break;
-                case '7': key = root + (iv.size() > 3 ? iv[3] : 12); break;
-                case '8': key = root + 12; break;
-                case '2': key = root + 2; break;
-                case '6': key = root + 9; break;
-                case 'L': key = root + fifth - 12; break;
-                default: throw ScoreError("bad sign in bass pattern " + pass.bass);
-            }
-            const long length = step * HeldSteps(figure, s) * 88 / 100;
-            a.Note(track, at + tick, length, key, s == 0 ? 100 : 90, pass);
+            if (chord) play(sign, s, tick, *chord);
         }
     }
+}
+
+void PlayBass(Arrangement& a, const SectionData& section, const PassData& pass, long at) {
+    const std::string& figure = Figure(ThePatternBook().bass, pass.bass);
+    const long step = StepTicks(a.piece, figure, pass.bass);
+    const int track = a.Index("bass");
+    WalkFigure(a, section, figure, step, [&](char sign, size_t s, long tick, const ChordData& chord) {
+        const int root = Place(chord.root + pass.key, 36);
+        const auto& iv = chord.intervals;
+        const int third = iv.size() > 1 ? iv[1] : 4;
+        const int fifth = iv.size() > 2 ? iv[2] : (iv.size() > 1 ? iv[1] : 7);
+        int key = root;
+        switch (sign) {
+            case '1': key = Place(chord.bass + pass.key, 36); break;
+            case '3': key = root + third; break;
+            case '5': key = root + fifth; break;
+            case '7': key = root + (iv.size() > 3 ? iv[3] : 12); break;
+            case '8': key = root + 12; break;
+            case '2': key = root + 2; break;
+            case '6': key = root + 9; break;
+            case 'L': key = root + fifth - 12; break;
+            default: throw ScoreError("bad sign in bass pattern " + pass.bass);
+        }
+        const long length = step * HeldSteps(figure, s) * 88 / 100;
+        a.Note(track, at + tick, length, key, s == 0 ? 100 : 90, pass);
+    });
 }
 
 void PlayComp(Arrangement& a, const SectionData& section, const PassData& pass, long at) {
     const std::string& figure = Figure(ThePatternBook().comp, pass.comp);
     const long step = StepTicks(a.piece, figure, pass.comp);
     const int track = a.Index("comp");
-    for (long bar = 0; bar * a.piece.barTicks < section.length; ++bar) {
-        for (size_t s = 0; s < figure.size(); ++s) {
-            const char sign = figure[s];
-            if (sign == '-' || sign == '.') continue;
-            const long tick = bar * a.piece.barTicks + static_cast<long>(s) * step;
-            const ChordData* chord = ChordAt(section, tick);
-            if (!chord) continue;
-            const int root = Place(chord->root + pass.key, 54);
-            std::vector<int> tones;
-            for (int iv : chord->intervals) tones.push_back(root + iv);
-            std::sort(tones.begin(), tones.end());
-            const long held = step * HeldSteps(figure, s);
-            if (sign == 'x' || sign == 'X') {
-                const long length = sign == 'x' ? step * 60 / 100 : held * 95 / 100;
-                for (int key : tones) a.Note(track, at + tick, length, key, 78, pass);
-            } else if (sign >= 'a' && sign <= 'e') {
-                std::vector<int> broken = tones;
-                broken.push_back(tones[0] + 12);
-                broken.push_back(tones[1 % tones.size()] + 12);
-                const size_t index = std::min<size_t>(static_cast<size_t>(sign - 'a'), broken.size() - 1);
-                a.Note(track, at + tick, held * 90 / 100, broken[index], 80, pass);
-            } else {
-                throw ScoreError("bad sign in chord pattern " + pass.comp);
-            }
+    WalkFigure(a, section, figure, step, [&](char sign, size_t s, long tick, const ChordData& chord) {
+        const int root = Place(chord.root + pass.key, 54);
+        std::vector<int> tones;
+        for (int iv : chord.intervals) tones.push_back(root + iv);
+        std::sort(tones.begin(), tones.end());
+        const long held = step * HeldSteps(figure, s);
+        if (sign == 'x' || sign == 'X') {
+            const long length = sign == 'x' ? step * 60 / 100 : held * 95 / 100;
+            for (int key : tones) a.Note(track, at + tick, length, key, 78, pass);
+        } else if (sign >= 'a' && sign <= 'e') {
+            std::vector<int> broken = tones;
+            broken.push_back(tones[0] + 12);
+            broken.push_back(tones[1 % tones.size()] + 12);
+            const size_t index = std::min<size_t>(static_cast<size_t>(sign - 'a'), broken.size() - 1);
+            a.Note(track, at + tick, held * 90 / 100, broken[index], 80, pass);
+        } else {
+            throw ScoreError("bad sign in chord pattern " + pass.comp);
         }
-    }
+    });
 }
 
 void PlayDrumFigure(Arrangement& a, const DrumFigure& figure, const std::string& name, const PassData& pass, long tick) {
