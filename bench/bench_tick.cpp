@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "core/game.h"
 #include "maze/maze.h"
 #include "platform/headless_backend.h"
-#include "shell/game.h"
 #include "shell/shell.h"
 
 namespace {

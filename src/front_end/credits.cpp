@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/game.h"
 #include "front_end/front_end.h"
-#include "shell/game.h"
 
 namespace {
 

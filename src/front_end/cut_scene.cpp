@@ -2,9 +2,9 @@
 // the ghosts talking about Mumpel. Nothing skips it.
 #include <array>
 
+#include "core/game.h"
 #include "front_end/front_end.h"
 #include "front_end/text_line.h"
-#include "shell/game.h"
 
 namespace {
 

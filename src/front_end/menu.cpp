@@ -1,8 +1,8 @@
 // The title menu: the turning banner and the box of four entries.
 #include <array>
 
+#include "core/game.h"
 #include "front_end/front_end.h"
-#include "shell/game.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // Esc skips to the end at every check.
 #include <array>
 
+#include "core/game.h"
 #include "front_end/front_end.h"
 #include "hero/hero.h"
 #include "maze/maze.h"
-#include "shell/game.h"
 
 namespace {
 

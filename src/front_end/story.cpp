@@ -4,9 +4,9 @@
 #include <array>
 #include <span>
 
+#include "core/game.h"
 #include "front_end/front_end.h"
 #include "front_end/text_line.h"
-#include "shell/game.h"
 
 namespace {
 

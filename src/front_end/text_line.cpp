@@ -1,6 +1,6 @@
 #include "front_end/text_line.h"
 
-#include "shell/game.h"
+#include "core/game.h"
 
 void ClearTextLine(Game& g) {
   g.DXDraw1.SetBrushStyle(BrushStyle::Solid);

@@ -2,12 +2,12 @@
 // the ghost house, or turning at random.
 #include <cstdlib>
 
+#include "core/directions.h"
+#include "core/game.h"
 #include "ghosts/ghosts.h"
-#include "shell/game.h"
 
 namespace {
 
-constexpr int Up = 1, Down = 2, Right = 3, Left = 4;  // direction codes
 constexpr int RandomTurnTries = 40;
 
 // What a drawn number 0..3 stands for, and the direction that bars it.

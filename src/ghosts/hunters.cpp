@@ -1,11 +1,11 @@
 // Blinky and Inky hunt the hero. Both remember a wanted way, take it as soon
 // as it opens, and find a way out of a corner by Unstick.
+#include "core/directions.h"
+#include "core/game.h"
 #include "ghosts/ghosts.h"
-#include "shell/game.h"
 
 namespace {
 
-constexpr int Up = 1, Down = 2, Right = 3, Left = 4;  // direction codes
 constexpr int CounterRound = 20;     // Blinky's and Inky's counters run 1..20
 constexpr int InkyNearDistance = 60;  // closer than this on both axes, Inky hunts straight
 constexpr int InkyBurstFrom = 15;     // Inky runs at full speed from this count to 20

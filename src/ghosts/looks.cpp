@@ -1,6 +1,6 @@
 // Who is who among the ghosts, and how a ghost looks.
+#include "core/game.h"
 #include "ghosts/ghosts.h"
-#include "shell/game.h"
 
 namespace {
 

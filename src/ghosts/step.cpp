@@ -1,13 +1,13 @@
 // The pattern every ghost step follows: erase the ghost, read the maze
 // around it, (choose,) take the wanted way, move at most one pixel, pass a
 // tunnel, and draw it.
+#include "core/directions.h"
+#include "core/game.h"
 #include "ghosts/ghosts.h"
 #include "maze/maze.h"
-#include "shell/game.h"
 
 namespace {
 
-constexpr int Up = 1, Down = 2, Right = 3, Left = 4;  // direction codes
 constexpr int GhostEraser = 103;  // loschghost.bmp: the ghost's silhouette in black
 constexpr int TunnelLeftMouth = 300, TunnelRightMouth = 301;
 

@@ -1,7 +1,7 @@
 // Pinky and Clyde wander by random turns, straight in their own direction,
 // with no wanted way, no Unstick and no rule for the ghost house.
+#include "core/game.h"
 #include "ghosts/ghosts.h"
-#include "shell/game.h"
 
 namespace {
 

@@ -4,11 +4,12 @@
 #include <array>
 #include <cstdlib>
 
+#include "core/directions.h"
+#include "core/game.h"
 #include "ghosts/ghosts.h"
 #include "hero/hero.h"
 #include "maze/maze.h"
 #include "play_screens/play_screens.h"
-#include "shell/game.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ constexpr int KilledWave = 3, GhostEatWave = 5;
 }  // namespace
 
 void SendHeroAndGhostsHome(Game& g) {
-  g.HeroDir = 4;
-  g.WantedDir = 4;
+  g.HeroDir = Left;
+  g.WantedDir = Left;
   g.HeroX = 160;
   g.HeroY = 100;
   g.ClydeX = g.BlinkyX = g.InkyX = g.PinkyX = 160;

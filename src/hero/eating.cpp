@@ -6,12 +6,12 @@
 #include <iterator>
 #include <tuple>
 
+#include "core/game.h"
 #include "front_end/front_end.h"
 #include "ghosts/ghosts.h"
 #include "hero/hero.h"
 #include "maze/maze.h"
 #include "play_screens/play_screens.h"
-#include "shell/game.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // Steering and moving the hero, one pixel per step, and his passage through
 // the tunnels.
+#include "core/directions.h"
+#include "core/game.h"
 #include "hero/hero.h"
 #include "maze/maze.h"
-#include "shell/game.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ struct WishKey {
   InputState Key;
   int Dir;
 };
-constexpr WishKey WishKeys[] = {{KeyUp, 1}, {KeyDown, 2}, {KeyLeft, 4}, {KeyRight, 3}};
+constexpr WishKey WishKeys[] = {{KeyUp, Up}, {KeyDown, Down}, {KeyLeft, Left}, {KeyRight, Right}};
 
 // The four moves in the order they are tried, each with the flag that allows
 // it and its one-pixel step.
@@ -22,10 +23,10 @@ struct Move {
   int DX, DY;
 };
 constexpr Move Moves[] = {
-    {2, &GameState::DownFree, 0, 1},
-    {1, &GameState::UpFree, 0, -1},
-    {3, &GameState::RightFree, 1, 0},
-    {4, &GameState::LeftFree, -1, 0},
+    {Down, &GameState::DownFree, 0, 1},
+    {Up, &GameState::UpFree, 0, -1},
+    {Right, &GameState::RightFree, 1, 0},
+    {Left, &GameState::LeftFree, -1, 0},
 };
 
 // The probe point: the leading edge of the hero's box in his direction,
@@ -34,7 +35,7 @@ constexpr Move Moves[] = {
 struct ProbeOffset {
   int Dir, DX, DY;
 };
-constexpr ProbeOffset ProbeOffsets[] = {{3, 9, 4}, {4, 0, 4}, {1, 4, 0}, {2, 4, 9}};
+constexpr ProbeOffset ProbeOffsets[] = {{Right, 9, 4}, {Left, 0, 4}, {Up, 4, 0}, {Down, 4, 9}};
 
 constexpr int GridLastX = 320, GridLastY = 200;  // the grid points run 0, 10, ... up to these
 constexpr int Rows = 20, Columns = 32;           // the tunnel search covers the level file's cells

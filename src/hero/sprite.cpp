@@ -1,7 +1,7 @@
 // The hero's sprite: a yellow disc whose mouth shuts, half opens and opens
 // wide, one frame per call, facing the way he goes.
+#include "core/game.h"
 #include "hero/hero.h"
-#include "shell/game.h"
 
 namespace {
 

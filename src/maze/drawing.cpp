@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
+#include "core/game.h"
 #include "maze/maze.h"
 #include "play_screens/play_screens.h"
-#include "shell/game.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/game.h"
 #include "maze/maze.h"
-#include "shell/game.h"
 
 namespace {
 

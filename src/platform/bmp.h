@@ -1,18 +1,18 @@
-// Windows bitmaps: the pictures travel as BMP files, and the headless
-// backend saves frames as BMP.
+// Frames as bitmaps: the headless backend saves the surface as BMP, and the
+// tests read such frames back.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "formats/bmp.h"
 #include "platform/surface.h"
 
-// Reads an uncompressed 24- or 32-bit BMP (bottom-up or top-down). A file
-// that is not one gives std::runtime_error, never a read out of bounds.
-Picture DecodeBmp(std::span<const std::uint8_t> bytes);
+// The whole surface as a picture in memory.
+Image SurfaceImage(const Surface& surface);
 
 // A 24-bit bottom-up BMP of the whole surface.
 std::vector<std::uint8_t> EncodeBmp(const Surface& surface);
+// Throws std::runtime_error with the reason when the file cannot be written.
 void SaveBmp(const Surface& surface, const std::string& path);

@@ -2,9 +2,11 @@
 // text it writes, and a tiny face for the bonus points of size -2. Both are
 // bitmap fonts kept as BDF text in assets/fonts/ and embedded in the program.
 #pragma once
-#include "platform/surface.h"   // Pixel, Surface
+
 #include <string_view>
-#include <vector>
+
+#include "formats/bdf.h"
+#include "platform/surface.h"  // Pixel, Surface
 
 class BitmapFont {
  public:
@@ -16,23 +18,11 @@ class BitmapFont {
   void Draw(Surface& s, int x, int y, std::string_view utf8, Pixel colour) const;
 
  private:
-  struct Glyph {
-    char32_t Code = 0;
-    int Advance = 0;           // pen movement to the next character, pixels
-    int Width = 0, Height = 0; // the glyph's bitmap box
-    int Left = 0;              // box's left edge right of the pen
-    int Top = 0;               // box's top row below the cell's top
-    std::vector<bool> Ink;     // Width * Height, row by row, top row first
-  };
-
   // The glyph that the code point draws with: its own, else the font's
   // default glyph, else none (nullptr: the character is skipped).
-  const Glyph* GlyphFor(char32_t code) const;
+  const BdfGlyph* GlyphFor(char32_t code) const;
 
-  int ascent_ = 0;             // cell rows above the baseline
-  int descent_ = 0;            // cell rows below it
-  std::vector<Glyph> glyphs_;  // sorted by code point
-  int defaultGlyph_ = -1;      // index into glyphs_, -1 when the font has none
+  BdfFont face_;
 };
 
 // The canvas fonts, parsed once from the embedded assets: -2 gives the tiny font, every other size the 8-point font.

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "formats/image.h"
 
 using Pixel = std::uint32_t;
 
@@ -26,15 +29,14 @@ constexpr Pixel clYellow = Rgb(255, 255, 0);
 // One picture of an image list. A transparent picture leaves the surface
 // alone wherever it has its transparent colour; an opaque one copies every
 // pixel. An empty picture (no pixels) draws nothing.
-struct Picture {
-  int Width = 0;
-  int Height = 0;
-  std::vector<Pixel> Pixels;  // row by row, top row first
+struct Picture : Image {
+  Picture() = default;
+  Picture(Image image) : Image(std::move(image)) {}  // an opaque picture of the image
+
   bool Transparent = false;
   Pixel TransparentColor = clBlack;
 
   bool Empty() const { return Pixels.empty(); }
-  Pixel At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
 };
 
 class Surface {

@@ -1,8 +1,8 @@
 // Bonus items: up to three times a level a cherry, a strawberry, an apple, a
 // hamburger or an extra life may appear in the bonus cell below the ghost
 // house, and the next decision takes an uneaten one away again.
+#include "core/game.h"
 #include "play_screens/play_screens.h"
-#include "shell/game.h"
 
 namespace {
 

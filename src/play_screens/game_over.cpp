@@ -2,8 +2,8 @@
 // the middle, and the final score stands in red for four seconds.
 #include <string>
 
+#include "core/game.h"
 #include "play_screens/play_screens.h"
-#include "shell/game.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // and after the sixteenth level the castle falls and the player is praised.
 #include <string>
 
+#include "core/game.h"
 #include "play_screens/play_screens.h"
-#include "shell/game.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // points of an eaten ghost where the hero stood.
 #include <string>
 
+#include "core/game.h"
 #include "play_screens/play_screens.h"
-#include "shell/game.h"
 
 namespace {
 

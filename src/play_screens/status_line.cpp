@@ -2,8 +2,8 @@
 // and the maker's logo at the right.
 #include <string>
 
+#include "core/game.h"
 #include "play_screens/play_screens.h"
-#include "shell/game.h"
 
 namespace {
 

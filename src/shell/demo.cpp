@@ -4,9 +4,9 @@
 #include <sstream>
 #include <type_traits>
 
-#include "shell/catalogue.h"
-#include "shell/numbers.h"
-#include "shell/game.h"
+#include "core/catalogue.h"
+#include "core/game.h"
+#include "core/numbers.h"
 
 namespace {
 

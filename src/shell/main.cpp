@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/game.h"
+#include "core/numbers.h"
 #include "maze/maze.h"
 #include "platform/headless_backend.h"
 #include "platform/sdl_backend.h"
 #include "shell/demo.h"
-#include "shell/game.h"
-#include "shell/numbers.h"
 #include "shell/shell.h"
 
 namespace {

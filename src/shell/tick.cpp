@@ -1,11 +1,12 @@
 // The game timer's tick. The first tick sets the game up (opening, menu,
 // level 1); every tick then runs the tick of play.
+#include "core/directions.h"
+#include "core/game.h"
 #include "front_end/front_end.h"
 #include "ghosts/ghosts.h"
 #include "hero/hero.h"
 #include "maze/maze.h"
 #include "play_screens/play_screens.h"
-#include "shell/game.h"
 #include "shell/shell.h"
 
 namespace {
@@ -27,8 +28,8 @@ void FirstTickSetUp(Game& g) {
   LoadLevels(g);
   OpeningSequence(g);
   TitleMenu(g);
-  g.HeroDir = 4;
-  g.WantedDir = 4;
+  g.HeroDir = Left;
+  g.WantedDir = Left;
   // Seeded once, after the opening and the menu, and never again.
   g.Generator.Seed(g.SeedFixed ? g.FixedSeed : g.Platform.ClockMs());
   g.Level = 1;
@@ -135,10 +136,10 @@ void GameReset(Game& g) {
   g.Level = 1;
   g.Lives = 4;
   GameOverScreen(g);
-  g.HeroDir = 4;
-  g.BlinkyDir = 1;
-  g.InkyDir = 1;
-  g.WantedDir = 4;
+  g.HeroDir = Left;
+  g.BlinkyDir = Up;
+  g.InkyDir = Up;
+  g.WantedDir = Left;
   SetUpGame(g);
   g.BlinkyX = g.InkyX = g.PinkyX = g.ClydeX = 160;
   g.BlinkyY = g.InkyY = g.PinkyY = g.ClydeY = 80;

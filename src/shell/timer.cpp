@@ -1,5 +1,5 @@
+#include "core/game.h"
 #include "shell/demo.h"
-#include "shell/game.h"
 #include "shell/shell.h"
 
 long long RunTimer1(Game& g, std::ostream* trace) {

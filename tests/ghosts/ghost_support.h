@@ -13,11 +13,11 @@
 
 #include <unistd.h>
 
+#include "core/directions.h"
 #include "ghosts/ghosts.h"
 #include "platform/bmp.h"
 #include "support/game_fixture.h"
 
-constexpr int Up = 1, Down = 2, Right = 3, Left = 4;
 
 // A colour no picture uses: whatever still shows it was left alone.
 constexpr Pixel Untouched = Rgb(1, 2, 3);

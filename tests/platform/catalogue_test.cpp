@@ -1,9 +1,9 @@
 #include <cstdio>
 
+#include "core/catalogue.h"
 #include "game_fixture.h"
 #include "platform/bmp.h"
 #include "platform/embedded.h"
-#include "shell/catalogue.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "maze/maze_store.h"
+#include "core/maze_store.h"
 #include "platform/bmp.h"
 #include "platform/components.h"
 

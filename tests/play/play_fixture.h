@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/game.h"
 #include "platform/font.h"
 #include "platform/headless_backend.h"
-#include "shell/game.h"
 
 struct PlayLogBackend : HeadlessBackend {
   std::vector<std::string> Events;  // "present", "sleep 400", "wave 3", "music end.mid", "stop music"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/catalogue.h"
 #include "platform/embedded.h"
 #include "platform/sdl_backend.h"
-#include "shell/catalogue.h"
 
 namespace {
 

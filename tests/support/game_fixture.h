@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game.h"
 #include "platform/headless_backend.h"
-#include "shell/game.h"
 
 inline InputStates Keys(std::initializer_list<InputState> held) {
   InputStates s;

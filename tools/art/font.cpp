@@ -1,7 +1,9 @@
 #include "font.hpp"
 
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <stdexcept>
 
 namespace art {
 
@@ -123,23 +125,6 @@ const std::map<char, std::vector<std::string>>& BlockGlyphs() {
   return glyphs;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// Decodes one UTF-8 character at s[i], advancing i.
-int NextCodepoint(const std::string& s, std::size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i++]);
-  if (c < 0x80) return c;
-  int extra = (c >= 0xF0) ? 3 : (c >= 0xE0) ? 2 : 1;
-  int cp = c & (0x3F >> extra);
-  for (int k = 0; k < extra && i < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  return cp;
-}
-
 }  // namespace
 
 const std::vector<std::string>* TitleGlyph(char c) {
@@ -168,65 +153,17 @@ int DrawLabel(Picture& p, int x, int y, const std::string& text, Rgb colour, int
 int LabelWidth(const std::string& text, int scale) { return int(FoldForLabel(text).size()) * 4 * scale; }
 
 bool BdfFont::Load(const std::string& path, std::string& error) {
-  std::ifstream f(path);
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream text;
+  text << f.rdbuf();
   if (!f) {
-    error = "cannot open font " + path;
+    error = "cannot read font " + path;
     return false;
   }
-  glyphs_.clear();
-  std::string line;
-  int lineNo = 0;
-  auto fail = [&](const std::string& what) {
-    error = path + ":" + std::to_string(lineNo) + ": " + what;
-    return false;
-  };
-  Glyph g;
-  int encoding = -1;
-  bool inBitmap = false;
-  while (std::getline(f, line)) {
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream in(line);
-    std::string key;
-    in >> key;
-    if (inBitmap) {
-      if (key == "ENDCHAR") {
-        inBitmap = false;
-        if (int(g.bits.size()) != g.h) return fail("bitmap rows do not match BBX");
-        if (encoding >= 0) glyphs_[encoding] = g;
-        continue;
-      }
-      std::vector<bool> row(std::size_t(std::max(g.w, 0)), false);
-      for (int col = 0; col < g.w; ++col) {
-        const std::size_t digit = std::size_t(col / 4);
-        if (digit >= key.size()) return fail("bitmap row too short");
-        const int v = HexDigit(key[digit]);
-        if (v < 0) return fail("bitmap row is not hexadecimal");
-        row[std::size_t(col)] = (v >> (3 - col % 4)) & 1;
-      }
-      g.bits.push_back(row);
-      continue;
-    }
-    try {
-      if (key == "FONT_ASCENT") in >> ascent_;
-      else if (key == "FONT_DESCENT") in >> descent_;
-      else if (key == "STARTCHAR") {
-        g = Glyph{};
-        encoding = -1;
-      } else if (key == "ENCODING") in >> encoding;
-      else if (key == "DWIDTH") in >> g.advance;
-      else if (key == "BBX") in >> g.w >> g.h >> g.xoff >> g.yoff;
-      else if (key == "BITMAP") {
-        if (g.w < 0 || g.h < 0 || g.w > 64 || g.h > 64) return fail("unreasonable BBX");
-        inBitmap = true;
-      }
-    } catch (...) {
-      return fail("cannot read line");
-    }
-    if (in.fail() && !in.eof()) return fail("bad number");
-  }
-  if (glyphs_.empty()) {
-    error = path + ": no glyphs";
+  try {
+    face_ = ParseBdf(text.str());
+  } catch (const std::runtime_error& e) {
+    error = path + ": " + e.what();
     return false;
   }
   return true;
@@ -234,25 +171,21 @@ bool BdfFont::Load(const std::string& path, std::string& error) {
 
 int BdfFont::Draw(Picture& p, int x, int y, const std::string& utf8, Rgb colour) const {
   int pen = x;
-  const int baseline = y + ascent_;
   for (std::size_t i = 0; i < utf8.size();) {
-    auto it = glyphs_.find(NextCodepoint(utf8, i));
-    if (it == glyphs_.end()) continue;
-    const Glyph& g = it->second;
-    for (int row = 0; row < g.h; ++row)
-      for (int col = 0; col < g.w; ++col)
-        if (g.bits[std::size_t(row)][std::size_t(col)]) p.Set(pen + g.xoff + col, baseline - g.yoff - g.h + row, colour);
-    pen += g.advance;
+    const BdfGlyph* g = face_.Find(NextCodePoint(utf8, i));
+    if (!g) continue;
+    for (int row = 0; row < g->Height; ++row)
+      for (int col = 0; col < g->Width; ++col)
+        if (g->Ink[std::size_t(row * g->Width + col)]) p.Set(pen + g->Left + col, y + g->Top + row, colour);
+    pen += g->Advance;
   }
   return pen - x;
 }
 
 int BdfFont::Width(const std::string& utf8) const {
   int w = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    auto it = glyphs_.find(NextCodepoint(utf8, i));
-    if (it != glyphs_.end()) w += it->second.advance;
-  }
+  for (std::size_t i = 0; i < utf8.size();)
+    if (const BdfGlyph* g = face_.Find(NextCodePoint(utf8, i))) w += g->Advance;
   return w;
 }
 

@@ -3,10 +3,10 @@
 // font read from its BDF file for the menu boxes.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "formats/bdf.h"
 #include "picture.hpp"
 
 namespace art {
@@ -22,26 +22,21 @@ const std::vector<std::string>* TitleGlyph(char c);
 int DrawLabel(Picture& p, int x, int y, const std::string& text, Rgb colour, int scale);
 int LabelWidth(const std::string& text, int scale);
 
-// A bitmap font read from a BDF file.
+// The game's canvas font, read from its BDF file, drawing as the game's
+// canvas does.
 class BdfFont {
  public:
-  struct Glyph {
-    int advance = 0;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    std::vector<std::vector<bool>> bits;  // [row][column]
-  };
   // Reads the file; returns false with a message in error on failure.
   bool Load(const std::string& path, std::string& error);
   // Draws UTF-8 text with the top-left corner of its first character cell
-  // at (x, y), as the game's canvas does. Returns the width drawn.
+  // at (x, y). Returns the width drawn.
   int Draw(Picture& p, int x, int y, const std::string& utf8, Rgb colour) const;
   int Width(const std::string& utf8) const;
-  int Ascent() const { return ascent_; }
-  int Descent() const { return descent_; }
+  int Ascent() const { return face_.Ascent; }
+  int Descent() const { return face_.Descent; }
 
  private:
-  std::map<int, Glyph> glyphs_;
-  int ascent_ = 0, descent_ = 0;
+  ::BdfFont face_;
 };
 
 }  // namespace art

@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "bmp.hpp"
 #include "catalogue.hpp"
+#include "formats/bmp.h"
 
 #ifndef ZORBLIX_CANVAS_FONT
 #define ZORBLIX_CANVAS_FONT "assets/fonts/canvas8.bdf"
@@ -60,7 +60,7 @@ int WriteAll(const std::string& dir, const Studio& studio) {
     Picture p;
     if (!Paint(item, studio, p)) return 1;
     std::string error;
-    if (!WriteBmp((fs::path(dir) / ItemPath(item)).string(), p, error)) {
+    if (!WriteBmp((fs::path(dir) / ItemPath(item)).string(), ToImage(p), error)) {
       std::cerr << "zorblix-art: " << error << "\n";
       return 1;
     }
@@ -105,7 +105,7 @@ int WriteContactSheet(const std::string& file, const Studio& studio) {
     DrawLabel(sheet, pl.x, pl.y + p.h * scale + 3, label, {220, 220, 200}, 2);
   }
   std::string error;
-  if (!WriteBmp(file, sheet, error)) {
+  if (!WriteBmp(file, ToImage(sheet), error)) {
     std::cerr << "zorblix-art: " << error << "\n";
     return 1;
   }

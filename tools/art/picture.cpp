@@ -4,6 +4,15 @@
 
 namespace art {
 
+Image ToImage(const Picture& p) {
+  Image image;
+  image.Width = p.w;
+  image.Height = p.h;
+  image.Pixels.reserve(p.px.size());
+  for (Rgb c : p.px) image.Pixels.push_back((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
+  return image;
+}
+
 void Picture::Fill(int x0, int y0, int x1, int y1, Rgb c) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) Set(x, y, c);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/image.h"
+
 namespace art {
 
 struct Rgb {
@@ -42,6 +44,9 @@ struct Picture {
   // Copies src onto this picture at (x, y), skipping pixels of colour key.
   void Blit(const Picture& src, int x, int y, const Rgb* key = nullptr);
 };
+
+// The picture as the file formats take it.
+Image ToImage(const Picture& p);
 
 // A legend entry: one character of a grid and the colour it stands for.
 // A character that the legend does not name is left as it is ('.' by habit).

@@ -8,18 +8,18 @@
 #include <tuple>
 #include <vector>
 
+#include "core/directions.h"
+#include "core/game.h"
 #include "ghosts/ghosts.h"
 #include "hero/hero.h"
 #include "maze/maze.h"
 #include "platform/headless_backend.h"
 #include "play_screens/play_screens.h"
 #include "shell/shell.h"
-#include "shell/game.h"
 
 namespace {
 
 constexpr int Rows = 22, Columns = 34;  // the cells of the maze store
-constexpr int Up = 1, Down = 2, Right = 3, Left = 4;
 constexpr int Unreached = 1 << 28;
 
 // The ways the hero can go, with the key that asks for each.

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "bot.h"
+#include "core/game.h"
+#include "core/numbers.h"
 #include "hero/hero.h"
 #include "maze/maze.h"
 #include "platform/headless_backend.h"
 #include "shell/demo.h"
-#include "shell/game.h"
-#include "shell/numbers.h"
 #include "shell/shell.h"
 
 namespace {

@@ -3,9 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <string>
 #include <vector>
 
+#include "formats/bmp.h"
 #include "wall_pieces.h"
 
 namespace levelc {
@@ -112,32 +113,16 @@ void WritePreview(const LevelCodes& codes, int scale, const std::filesystem::pat
     for (int x = 0; x < Width; ++x)
       if (!wall[y * Width + x]) px[y * Width + x] = Grey;
 
-  int w = Width * scale, h = Height * scale, stride = (w * 3 + 3) / 4 * 4;
-  std::vector<std::uint8_t> bmp(54 + stride * h, 0);
-  auto put32 = [&](int at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bmp[at + i] = std::uint8_t(v >> (8 * i));
-  };
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  put32(2, std::uint32_t(bmp.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, std::uint32_t(w));
-  put32(22, std::uint32_t(h));
-  bmp[26] = 1;
-  bmp[28] = 24;
-  put32(34, std::uint32_t(stride * h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Rgb p = px[(y / scale) * Width + x / scale];
-      std::uint8_t* out = &bmp[54 + (h - 1 - y) * stride + x * 3];
-      out[0] = p.b;
-      out[1] = p.g;
-      out[2] = p.r;
+  Image image;
+  image.Width = Width * scale;
+  image.Height = Height * scale;
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) {
+      const Rgb p = px[(y / scale) * Width + x / scale];
+      image.Pixels.push_back((std::uint32_t{p.r} << 16) | (std::uint32_t{p.g} << 8) | p.b);
     }
-  std::ofstream f(file, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
-  if (!f.flush()) throw MapError(file.string() + ": cannot be written");
+  std::string error;
+  if (!WriteBmp(file.string(), image, error)) throw MapError(error);
 }
 
 std::string CodeDump(const LevelCodes& codes) {

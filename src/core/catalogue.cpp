@@ -1,10 +1,10 @@
-#include "shell/catalogue.h"
+#include "core/catalogue.h"
 
 #include <array>
 #include <cstdio>
 #include <string>
 
-#include "platform/bmp.h"
+#include "formats/bmp.h"
 #include "platform/embedded.h"
 
 namespace {

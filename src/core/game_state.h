@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "maze/maze_store.h"
+#include "core/maze_store.h"
 
 struct GameState {
   // Game progress.

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/game_state.h"
 #include "platform/backend.h"
 #include "platform/components.h"
-#include "shell/game_state.h"
 
 // The game timer fires every 15.625 ms: the 1 ms interval the game asked for,
 // rounded up to the desktop clock's granularity of its day, so play runs at

@@ -1,6 +1,6 @@
-#include "shell/game.h"
+#include "core/game.h"
 
-#include "shell/catalogue.h"
+#include "core/catalogue.h"
 
 Game::Game(Backend& backend)
     : Platform(backend),
