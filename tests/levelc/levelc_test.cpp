@@ -16,8 +16,8 @@ using namespace levelc;
 
 namespace {
 
-// A playable map: a closed border, the ghost house with its door at row 7, column 16,
-// pellets everywhere else; rows 19 and 20 and column 32 are hidden walls.
+// A playable map: a closed border, the ghost house at row 8, column 16 with its door
+// above it, pellets everywhere else; rows 19 and 20 and column 32 are hidden walls.
 std::vector<std::string> BaseRows() {
   std::vector<std::string> rows;
   rows.push_back("###############################x");
@@ -26,7 +26,7 @@ std::vector<std::string> BaseRows() {
   rows.push_back("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
   rows.push_back("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
   rows[6].replace(13, 5, "## ##");  // row 7, columns 14-18
-  rows[7].replace(13, 5, "#   #");
+  rows[7].replace(13, 5, "#x x#");
   rows[8].replace(13, 5, "#####");
   return rows;
 }
@@ -227,6 +227,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadMap{"ghost house cut off", With({{5, 16, '#'}, {6, 15, '#'}, {6, 17, '#'}}),
                "row 8, column 16", "ghost house"},
         BadMap{"lone wall", With({{4, 6, '#'}}), "row 4, column 6", "no wall piece fits"},
+        BadMap{"dead end", Stamp(BaseRows(), 12, 4, {"###", "#.#"}), "row 13, column 5",
+               "dead end"},
+        // The ghost door is no way out: it leads into the house and back.
+        BadMap{"dead end at the ghost door", With({{6, 15, '#'}, {6, 17, '#'}}),
+               "row 6, column 16", "dead end"},
+        // A mouth is a way through: the corridor into it is closed two cells in, not one.
+        BadMap{"dead end beside a tunnel mouth",
+               With({{11, 2, '#'}, {11, 3, '#'}, {11, 4, '#'}, {12, 4, '#'}, {13, 2, '#'},
+                     {13, 3, '#'}, {13, 4, '#'}},
+                    Tunnel()),
+               "row 12, column 3", "dead end"},
         BadMap{"mouth without partner", With({{12, 1, '<'}}), "row 12, column 1", "exactly one"},
         BadMap{"mouths swapped", With({{12, 1, '>'}, {12, 31, '<'}}), "row 12, column 31",
                "left of"},

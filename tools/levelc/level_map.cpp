@@ -59,6 +59,22 @@ constexpr int StepCol[4] = {1, -1, 0, 0};
 
 bool IsMouth(int code) { return code == CodeTunnelLeft || code == CodeTunnelRight; }
 
+// The ghosts' start and the door above it: a pocket the ghosts leave upwards.
+bool InGhostHouse(int row, int col) {
+  return col == HouseCol && (row == HouseRow || row == HouseRow - 1);
+}
+
+// The ways a sprite can leave a passable cell: its open neighbours in the maze, the ghost
+// house aside (it leads nowhere), and for a tunnel mouth the way through to the other side.
+int WaysOut(const LevelCodes& codes, int row, int col) {
+  int ways = IsMouth(CodeAt(codes, row, col)) ? 1 : 0;
+  for (int e = 0; e < 4; ++e) {
+    int r = row + StepRow[e], c = col + StepCol[e];
+    if (InFile(r, c) && PassableAt(codes, r, c) && !InGhostHouse(r, c)) ++ways;
+  }
+  return ways;
+}
+
 // Where the game puts a sprite that touches a mouth: it searches rows 1-20 for the other
 // mouth and keeps the last row that has one, taking the first such cell of that row; a
 // 300 leads to the cell left of the 301, a 301 to the cell right of the 300.
@@ -134,10 +150,13 @@ void CheckTunnels(const LevelMap& map, const LevelCodes& codes) {
   }
 }
 
+// Cells a sprite can stand in, indexed [row][column] from 0 to one past the map.
+using Reached = std::vector<std::vector<bool>>;
+
 // Walks everywhere a sprite can go from the hero's start, through the tunnel as the game
 // does; a step out of the play field means the border is open.
-void CheckReach(const LevelMap& map, const LevelCodes& codes) {
-  std::vector<std::vector<bool>> seen(MapRows + 2, std::vector<bool>(MapCols + 2, false));
+Reached CheckReach(const LevelMap& map, const LevelCodes& codes) {
+  Reached seen(MapRows + 2, std::vector<bool>(MapCols + 2, false));
   std::queue<std::pair<int, int>> todo;
   auto visit = [&](int r, int c) {
     if (!seen[r][c]) {
@@ -175,6 +194,19 @@ void CheckReach(const LevelMap& map, const LevelCodes& codes) {
       if ((code == CodePellet || code == CodePowerPellet) && !seen[r][c])
         Fail(map, r, c, "this pellet cannot be reached from the hero's start");
     }
+  return seen;
+}
+
+// A chasing ghost that runs into a dead end while the hero lies beyond its closed end
+// stands there facing the wall: its way back is the one way it never takes. So every
+// cell a sprite can reach needs a second way out; only the ghost house may be a pocket.
+void CheckDeadEnds(const LevelMap& map, const LevelCodes& codes, const Reached& seen) {
+  for (int r = 1; r <= MapRows; ++r)
+    for (int c = 1; c <= MapCols; ++c)
+      if (seen[r][c] && !InGhostHouse(r, c) && WaysOut(codes, r, c) < 2)
+        Fail(map, r, c,
+             "a dead end, one way out (the ghost house does not count): a ghost that runs in "
+             "can stand stuck facing the wall");
 }
 
 void ChooseWalls(const LevelMap& map, LevelCodes& codes) {
@@ -253,7 +285,7 @@ LevelCodes CompileMap(const LevelMap& map) {
   CheckPellets(map);
   CheckFixedPlaces(map, codes);
   CheckTunnels(map, codes);
-  CheckReach(map, codes);
+  CheckDeadEnds(map, codes, CheckReach(map, codes));
   ChooseWalls(map, codes);
   return codes;
 }
@@ -273,11 +305,8 @@ MapFigures MeasureMap(const LevelCodes& codes) {
       if (code == CodePellet) ++f.pellets;
       if (code == CodePowerPellet) ++f.powerPellets;
       if (code == CodeTunnelLeft) f.tunnelRow = r;
-      if (!IsPassable(code) || IsMouth(code)) continue;
-      int ways = 0;
-      for (int e = 0; e < 4; ++e) ways += PassableAt(codes, r + StepRow[e], c + StepCol[e]);
-      if (ways == 1 && !(r == HouseRow && c == HouseCol)) ++f.deadEnds;
-      if (ways >= 3) ++f.junctions;
+      if (!IsPassable(code) || IsMouth(code) || InGhostHouse(r, c)) continue;
+      if (WaysOut(codes, r, c) >= 3) ++f.junctions;
     }
   return f;
 }

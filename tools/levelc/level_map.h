@@ -65,8 +65,9 @@ extern const std::array<MapChar, 7> MapLegend;
 LevelMap ParseMap(const std::string& name, const std::string& text);
 LevelMap ReadMap(const std::filesystem::path& file);
 
-// Checks the rules the game relies on and chooses the wall pieces. Throws MapError with
-// the map's name, the row and the column of the first fault.
+// Checks the rules the game relies on, and that the maze sets the ghosts no trap (every
+// reachable cell but the ghost house has two ways out), and chooses the wall pieces.
+// Throws MapError with the map's name, the row and the column of the first fault.
 LevelCodes CompileMap(const LevelMap& map);
 
 // The level file: 640 lines, one code each, row by row, each line ending in CR LF.
@@ -76,8 +77,7 @@ std::string LevelFileText(const LevelCodes& codes);
 struct MapFigures {
   int pellets = 0;
   int powerPellets = 0;
-  int deadEnds = 0;   // corridor cells with one way out, the ghosts' start not counted
-  int junctions = 0;  // corridor cells with three or four ways
+  int junctions = 0;  // corridor cells with three or four ways out
   int tunnelRow = 0;  // 0 when the level has no tunnel
 };
 MapFigures MeasureMap(const LevelCodes& codes);

@@ -32,7 +32,7 @@ int Usage() {
 void PrintFigures(const std::string& name, const levelc::LevelCodes& codes) {
   levelc::MapFigures f = levelc::MeasureMap(codes);
   std::cout << name << ": " << f.pellets << " pellets, " << f.powerPellets << " power pellets, "
-            << f.junctions << " junctions, " << f.deadEnds << " dead ends";
+            << f.junctions << " junctions";
   if (f.tunnelRow) std::cout << ", tunnel in row " << f.tunnelRow;
   std::cout << "\n";
 }
