@@ -7,6 +7,10 @@ struct Game;
 
 enum class GhostId { Blinky, Inky, Pinky, Clyde };
 
+// Closer than this to the hero on both axes, Pinky turns toward him on every
+// cell centre, wall or not, and so may stand waiting for him to move.
+constexpr int PinkyPounceDistance = 40;
+
 void BlinkyStep(Game& g);
 void InkyStep(Game& g);
 void PinkyStep(Game& g);

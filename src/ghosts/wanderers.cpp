@@ -3,12 +3,6 @@
 #include "core/game.h"
 #include "ghosts/ghosts.h"
 
-namespace {
-
-constexpr int PinkyPounceDistance = 40;  // closer than this on both axes, Pinky pounces
-
-}  // namespace
-
 void PinkyStep(Game& g) {
   const GhostRef gh = GhostOf(g, GhostId::Pinky);
   GhostStepFlags f = OpenGhostStep(g, gh);

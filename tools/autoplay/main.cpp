@@ -4,6 +4,7 @@
 // and reports how each level went and anything that looked wrong.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "bot.h"
 #include "core/game.h"
 #include "core/numbers.h"
+#include "ghosts/ghosts.h"
 #include "hero/hero.h"
 #include "maze/maze.h"
 #include "platform/headless_backend.h"
@@ -109,11 +111,19 @@ class BotBackend : public ForwardingBackend {
 struct Watch {
   static constexpr long long StallTicks = 6000;       // no pellet eaten for this long: the hero is stuck
   static constexpr long long GhostStuckTicks = 3000;  // a ghost not moving for this long
+  static constexpr const char* GhostNames[] = {"Blinky", "Inky", "Pinky", "Clyde"};
+  static constexpr long long GhostStillTicks = 320;   // 5 s: a ghost out of the house standing in a trap
+  // The longest a ghost stood still out of the house in one visit of a level.
+  struct Stillest {
+    long long Ticks = 0;
+    int Ghost = 0, X = 0, Y = 0;
+  };
   struct LevelVisit {
     int Level;
     long long From, To = -1;
     int Deaths = 0;
     bool Cleared = false;
+    Stillest Still;
   };
   std::vector<LevelVisit> Visits;
   std::vector<std::string> Faults;
@@ -124,7 +134,8 @@ struct Watch {
   struct GhostWatch {
     int X = 0, Y = 0;
     long long Since = 0;
-    bool Said = false, OutSaid = false;
+    long long StillSince = 0;  // standing still out of the house since, Pinky's waiting aside
+    bool Said = false, OutSaid = false, StillSaid = false;
   } ghosts[4];
 
   void Fault(long long tick, const Game& g, const std::string& what) {
@@ -150,10 +161,10 @@ struct Watch {
         Visits.back().Cleared = g.Level == LastLevel + 1;
       }
       if (newGame) ++Games;
-      Visits.push_back({g.Level, tick});
+      Visits.push_back({g.Level, tick, -1, 0, false, {}});
       MaxLevel = std::max(MaxLevel, g.Level);
       LastPellets = -1;
-      for (GhostWatch& w : ghosts) w = GhostWatch{0, 0, tick, false, false};
+      for (GhostWatch& w : ghosts) w = GhostWatch{0, 0, tick, tick};
     } else if (g.Lives < LastLives) {
       ++Deaths;
       Visits.back().Deaths += LastLives - g.Lives;
@@ -177,31 +188,57 @@ struct Watch {
     if (g.HeroX < 0 || g.HeroX > 310 || g.HeroY < 0 || g.HeroY > 180)
       Fault(tick, g, "the hero is outside the field at " + std::to_string(g.HeroX) + "," + std::to_string(g.HeroY));
 
-    const char* names[] = {"Blinky", "Inky", "Pinky", "Clyde"};
     const int xs[] = {g.BlinkyX, g.InkyX, g.PinkyX, g.ClydeX};
     const int ys[] = {g.BlinkyY, g.InkyY, g.PinkyY, g.ClydeY};
     for (int i = 0; i < 4; ++i) {
       GhostWatch& w = ghosts[i];
       if (xs[i] != w.X || ys[i] != w.Y) w.X = xs[i], w.Y = ys[i], w.Since = tick, w.Said = false;
+      WatchStill(g, tick, i);
       if (!w.Said && tick - w.Since >= GhostStuckTicks) {
         w.Said = true;
-        Fault(tick, g, std::string(names[i]) + " has not moved for " + std::to_string(GhostStuckTicks) +
+        Fault(tick, g, std::string(GhostNames[i]) + " has not moved for " + std::to_string(GhostStuckTicks) +
                            " ticks at " + std::to_string(w.X) + "," + std::to_string(w.Y));
       }
       if (!w.OutSaid && (w.X < 0 || w.X > 310 || w.Y < 0 || w.Y > 180)) {
         w.OutSaid = true;
-        Fault(tick, g, std::string(names[i]) + " is outside the field at " + std::to_string(w.X) + "," +
+        Fault(tick, g, std::string(GhostNames[i]) + " is outside the field at " + std::to_string(w.X) + "," +
                            std::to_string(w.Y));
       }
     }
   }
 
+  // A ghost standing still is what the mazes must not cause: the ghosts'
+  // rules leave a chasing ghost facing the wall of a dead end while the hero
+  // lies beyond it. Two kinds of standing still are the game's own and are
+  // not counted: in the ghost house and its door (rows 8 and 7 of column 16),
+  // and Pinky near the hero, who turns toward him wall or not and waits there.
+  void WatchStill(const Game& g, long long tick, int i) {
+    GhostWatch& w = ghosts[i];
+    const bool inHouse = w.X == 160 && w.Y > 60 && w.Y <= 80;
+    const bool pinkyWaits = i == 2 && std::abs(w.X - g.HeroX) < PinkyPounceDistance &&
+                            std::abs(w.Y - g.HeroY) < PinkyPounceDistance;
+    if (w.Since == tick || inHouse || pinkyWaits) {
+      w.StillSince = tick, w.StillSaid = false;
+      return;
+    }
+    const long long still = tick - w.StillSince;
+    Stillest& most = Visits.back().Still;
+    if (still > most.Ticks) most = {still, i, w.X, w.Y};
+    if (!w.StillSaid && still > GhostStillTicks) {
+      w.StillSaid = true;
+      Fault(tick, g, std::string(GhostNames[i]) + " stands still for more than " + std::to_string(GhostStillTicks) +
+                         " ticks at " + std::to_string(w.X) + "," + std::to_string(w.Y));
+    }
+  }
+
   void Print(long long ticks) const {
-    std::printf("level  from tick  ticks  seconds  deaths  result\n");
+    std::printf("level  from tick  ticks  seconds  deaths  result     ghost still (ticks, who, where)\n");
     for (const LevelVisit& v : Visits) {
       const long long to = v.To < 0 ? ticks : v.To;
-      std::printf("%5d  %9lld  %5lld  %7.1f  %6d  %s\n", v.Level, v.From, to - v.From, (to - v.From) * TickMs / 1000,
-                  v.Deaths, v.Cleared ? "cleared" : v.To < 0 ? "(playing)" : "game over");
+      std::printf("%5d  %9lld  %5lld  %7.1f  %6d  %-9s  %5lld %s at %d,%d\n", v.Level, v.From, to - v.From,
+                  (to - v.From) * TickMs / 1000, v.Deaths,
+                  v.Cleared ? "cleared" : v.To < 0 ? "(playing)" : "game over", v.Still.Ticks,
+                  GhostNames[v.Still.Ghost], v.Still.X, v.Still.Y);
     }
     std::printf("faults: %zu\n", Faults.size());
     for (const std::string& f : Faults) std::printf("  %s\n", f.c_str());
