@@ -148,7 +148,10 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen) {
 
   m->Settings = new_fluid_settings();
   fluid_settings_setnum(m->Settings, "synth.sample-rate", rate);
-  fluid_settings_setnum(m->Settings, "synth.gain", 0.8);  // the pieces peak near half of full scale, under the waves
+  // The pieces' loud passages peak near half of full scale: the mix has
+  // room for the waves on top, and the limiter's make-up brings the music
+  // up to where it is clearly heard beside them.
+  fluid_settings_setnum(m->Settings, "synth.gain", 1.0);
   fluid_settings_setint(m->Settings, "synth.polyphony", 64);
   fluid_settings_setstr(m->Settings, "player.timing-source", "sample");  // the player keeps time with the rendering
   m->Synth = new_fluid_synth(m->Settings);

@@ -1,6 +1,6 @@
 // The parts of the SDL backend that need no window: the sharp scaling, the
-// picture's place in the window, the key map's scancodes, and the sounds and
-// music on SDL's dummy sound device.
+// picture's place in the window, the key map's scancodes, the mix's limiter,
+// and the sounds and music on SDL's dummy sound device.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -8,10 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -170,6 +174,96 @@ TEST(Keys, HeldScancodesSetTheirStates) {
   std::vector<std::uint8_t> pressed(SDL_NUM_SCANCODES, 0);
   pressed[SDL_SCANCODE_A] = pressed[SDL_SCANCODE_F4] = pressed[SDL_SCANCODE_KP_5] = 1;
   EXPECT_TRUE(StatesOfKeys(KeyMap(), pressed.data(), SDL_NUM_SCANCODES).none());
+}
+
+// The limiter as the sound device drives it: blocks of 1024 frames at 44.1 kHz.
+constexpr int Rate = 44100, Block = 1024;
+
+// Runs samples (interleaved frames) through a limiter block by block; returns what comes out.
+std::vector<std::int16_t> Limit(MixLimiter& limiter, std::vector<std::int16_t> samples, int channels) {
+  const int frames = static_cast<int>(samples.size()) / channels;
+  for (int at = 0; at < frames; at += Block)
+    limiter.Process(samples.data() + at * channels, std::min(Block, frames - at), channels);
+  return samples;
+}
+
+std::vector<std::int16_t> Sine(double amplitude, double hz, int frames, int channels) {
+  std::vector<std::int16_t> v;
+  for (int f = 0; f < frames; ++f)
+    for (int c = 0; c < channels; ++c) v.push_back(static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * f / Rate))));
+  return v;
+}
+
+int Peak(const std::vector<std::int16_t>& v) {
+  int peak = 0;
+  for (std::int16_t x : v) peak = std::max(peak, std::abs(static_cast<int>(x)));
+  return peak;
+}
+
+TEST(MixLimiter, AQuietMixIsOnlyBroughtUp) {
+  MixLimiter limiter(Rate);
+  const auto in = Sine(10000, 440, Rate / 2, 2);  // twice that is still under the ceiling
+  const auto out = Limit(limiter, in, 2);
+  for (std::size_t i = 0; i < in.size(); ++i) ASSERT_EQ(out[i], 2 * in[i]) << i;
+  EXPECT_EQ(limiter.Gain, 1.0);
+}
+
+TEST(MixLimiter, NoLoudMixPassesTheCeiling) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> anySample(-32768, 32767);
+  std::vector<std::int16_t> noise(Rate * 2);
+  for (std::int16_t& x : noise) x = static_cast<std::int16_t>(anySample(random));
+  std::vector<std::int16_t> square;
+  for (int f = 0; f < Rate; ++f) square.push_back(f / 50 % 2 ? 32767 : -32768);
+  struct Case {
+    const char* Name;
+    std::vector<std::int16_t> Samples;
+    int Channels;
+  } cases[] = {
+      {"full-scale noise, stereo", noise, 2},
+      {"full-scale noise, mono", noise, 1},
+      {"full-scale square, mono", square, 1},
+      {"sine just over the ceiling", Sine(0.6 * 32767, 440, Rate, 2), 2},
+      {"sine at full scale", Sine(32767, 3000, Rate, 2), 2},
+  };
+  for (const Case& c : cases) {
+    MixLimiter limiter(Rate);
+    const auto out = Limit(limiter, c.Samples, c.Channels);
+    EXPECT_LE(Peak(out), MixLimiter::Ceiling) << c.Name;
+    EXPECT_GE(Peak(out), 0.9 * MixLimiter::Ceiling) << c.Name << ": turned down further than it must";
+  }
+}
+
+// A lone peak in quiet music: the gain glides down before it, and after it
+// comes back to the make-up alone within a second.
+TEST(MixLimiter, TheGainFallsBeforeAPeakAndRecoversAfter) {
+  MixLimiter limiter(Rate);
+  std::vector<std::int16_t> in(Rate, 1000);
+  const int peakAt = 600;  // inside the first block
+  in[peakAt] = 30000;
+  const auto out = Limit(limiter, in, 1);
+  EXPECT_LE(std::abs(out[peakAt]), MixLimiter::Ceiling);
+  double before = 1.0;
+  for (int f = 0; f < peakAt; ++f) {
+    const double gain = out[f] / 2000.0;
+    ASSERT_LE(before - gain, limiter.AttackStep + 0.001) << "the gain jumps at frame " << f;
+    before = gain;
+  }
+  EXPECT_LT(out[peakAt - 1], 2000) << "the gain had not started to fall before the peak";
+  EXPECT_LT(out[peakAt + Rate / 20], 2000) << "the gain came back at once after the peak";
+  EXPECT_GE(out.back(), 1990) << "the gain is not back a second after the peak";
+}
+
+TEST(MixLimiter, BothChannelsGetTheSameGain) {
+  MixLimiter limiter(Rate);
+  std::vector<std::int16_t> in;
+  for (int f = 0; f < Block; ++f) in.insert(in.end(), {static_cast<std::int16_t>(f % 2 ? 30000 : -30000), 3000});
+  const auto out = Limit(limiter, in, 2);
+  for (int f = Block / 2; f < Block; ++f) {
+    const double left = std::abs(out[2 * f]) / 30000.0, right = out[2 * f + 1] / 3000.0;
+    ASSERT_NEAR(left, right, 0.001) << "frame " << f;
+  }
+  EXPECT_LT(out[2 * (Block - 1) + 1], 6000) << "the quiet channel was not turned down with the loud one";
 }
 
 // Sound and music on SDL's dummy device, which needs no sound card.
