@@ -83,6 +83,7 @@ class SdlBackend final : public Backend {
         music_(OpenMusic(SoundIsOpen(*sound_))),
         tickNs_(std::max<std::int64_t>(1, std::llround(options.TickMs * 1e6))),
         stats_(std::getenv("ZORBLIX_STATS") != nullptr) {
+    LoopMidi(*music_, options.LoopMusic);
     // Wake at the deadline itself, not up to the kernel's default slack of 50 us later.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   }

@@ -15,6 +15,7 @@ struct SdlOptions {
   int Scale = 0;          // the window's size as a multiple of 320 x 240 (0: as large as fits)
   bool Aspect = true;     // show the pixels 1.2 times as tall as wide, as a 320 x 200 screen did
   double TickMs = 15.625; // the game timer's period
+  bool LoopMusic = false; // each piece starts again when it ends (the game plays it once)
 };
 
 // Opens the window and the sound device. Throws std::runtime_error with a
@@ -131,6 +132,8 @@ struct SdlMusicCloser {
 // Opens the synthesiser when the sound device is open; without a SoundFont
 // the music stays silent, with one warning.
 std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen);
+// Whether the pieces started from now on start again when they end.
+void LoopMidi(SdlMusic& music, bool loop);
 void PlayMidi(SdlMusic& music, const std::string& file);
 void StopMidi(SdlMusic& music);
 void CloseMidi(SdlMusic& music);

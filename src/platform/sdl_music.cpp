@@ -70,6 +70,7 @@ struct SdlMusic {
   long long QuietFrames = 0;
   long long RestAfterFrames = 0;
   std::set<std::string> Warned;  // files already reported as unplayable
+  bool Loop = false;             // each piece starts again when it ends
 
   ~SdlMusic() {
     if (Synth) Mix_HookMusic(nullptr, nullptr);  // waits for the sound device to let go
@@ -186,7 +187,7 @@ void PlayMidi(SdlMusic& m, const std::string& file) {
   }
   m.Player = new_fluid_player(m.Synth);
   if (!m.Player || fluid_player_add_mem(m.Player, bytes.data(), bytes.size()) != FLUID_OK ||
-      fluid_player_play(m.Player) != FLUID_OK) {
+      fluid_player_set_loop(m.Player, m.Loop ? -1 : 1) != FLUID_OK || fluid_player_play(m.Player) != FLUID_OK) {
     if (m.Player) delete_fluid_player(m.Player), m.Player = nullptr;
     Warn(m, file, "cannot be played");
     return;
@@ -198,6 +199,11 @@ std::string PlayingMidi(SdlMusic& m) {
   std::lock_guard<std::mutex> hold(m.Lock);
   const bool playing = m.Player && fluid_player_get_status(m.Player) == FLUID_PLAYER_PLAYING;
   return playing ? m.Piece : std::string();
+}
+
+void LoopMidi(SdlMusic& m, bool loop) {
+  std::lock_guard<std::mutex> hold(m.Lock);
+  m.Loop = loop;
 }
 
 void StopMidi(SdlMusic& m) {

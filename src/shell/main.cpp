@@ -37,6 +37,7 @@ constexpr const char* Usage =
     "  --no-aspect       square pixels instead of the 4:3 shape of a 320 x 200 screen\n"
     "  --seed N          seed the random generator with N instead of the clock\n"
     "  --tick-ms MS      the game timer's period in milliseconds (default 15.625)\n"
+    "  --loop-music      start each piece of music again when it ends (it plays once by default)\n"
     "  --record FILE     play normally and write a demo of the game to FILE\n"
     "  --play FILE       play the demo FILE back in real time (the keyboard is ignored)\n"
     "  --timedemo FILE   replay the demo FILE headless as fast as it goes; print ticks, time, ticks/s, hash\n"
@@ -62,6 +63,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.Sdl.Window = true;
     } else if (a == "--no-aspect") {
       o.Sdl.Aspect = false;
+    } else if (a == "--loop-music") {
+      o.Sdl.LoopMusic = true;
     } else if (a == "--headless") {
       o.Headless = true;
     } else if (a == "--scale") {

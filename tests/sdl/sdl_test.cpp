@@ -320,6 +320,33 @@ TEST_F(SoundTest, APieceReplacesThePieceThatPlays) {
   EXPECT_EQ(PlayingMidi(*music), "");
 }
 
+// Waits up to a few seconds of the device's playing for the piece to end.
+bool EndsWithin(SdlMusic& music, std::chrono::milliseconds most) {
+  const auto until = std::chrono::steady_clock::now() + most;
+  while (!PlayingMidi(music).empty()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// An eighth of silence: played once it ends (the player lets the synthesiser
+// ring on for about two seconds first), looped it goes on long after that.
+TEST_F(SoundTest, APiecePlaysOnceUnlessTheMusicLoops) {
+  auto sound = OpenSound();
+  ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
+  auto music = OpenMusic(true);
+  const std::string piece = Write("piece.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,  // format 0, one track
+                                                'M', 'T', 'r', 'k', 0, 0, 0, 4, 48, 0xFF, 0x2F, 0});  // an eighth, then its end
+  PlayMidi(*music, piece);
+  EXPECT_TRUE(EndsWithin(*music, std::chrono::seconds(4)));
+
+  LoopMidi(*music, true);
+  PlayMidi(*music, piece);
+  EXPECT_FALSE(EndsWithin(*music, std::chrono::seconds(4))) << "a looped piece ended";
+  EXPECT_EQ(PlayingMidi(*music), piece);
+}
+
 TEST_F(SoundTest, MusicThatCannotPlayIsReportedOnceByNameAndTheGameGoesOn) {
   auto sound = OpenSound();
   ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
