@@ -7,10 +7,14 @@
 #   smoke.sh keys ZORBLIX DATA            - keys held on the keyboard reach the game's input
 #                                           states (seen in a demo recorded of the run)
 #   smoke.sh no-display ZORBLIX           - without a display it says so and fails
+#   smoke.sh mix ZORBLIX DATA DEMO         - the sound mix, caught by SDL's disk sound driver over
+#                                           the start of the story and a stretch of DEMO's play,
+#                                           has headroom, and the story's music is clearly heard
 set -u
 mode=$1
 game=$2
 data=${3:-}
+demo=${4:-}
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
@@ -56,6 +60,57 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
 cd "$data" || fail "no data folder $data"
+
+# The mix as the disk driver writes it: 44.1 kHz, 16-bit, stereo.
+raw() { sox -t raw -r 44100 -e signed -b 16 -c 2 "$@"; }
+# The first figure (for both channels) of one line of sox's stats ("Pk lev dB",
+# "RMS lev dB", "Length s") for the file and effects given.
+level() {
+  local what=$1
+  shift
+  raw "$@" stats 2>&1 | awk -v what="$what" 'index($0, what) == 1 { $0 = substr($0, length(what) + 1); print $1 }'
+}
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+if [ "$mode" = mix ]; then
+  # Plays the demo given for at most the seconds given, with the disk driver
+  # taking the sound; the status wanted is 0, or 124 when SIGTERM is to end it.
+  listen() {
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw" timeout -s TERM "$3" "$game" --window --play "$2" \
+      >"$work/stdout" 2>"$work/stderr"
+    local status=$?
+    [ "$status" -eq "$4" ] || fail "the program ended with status $status playing $2, not $4"
+  }
+  header() { grep -E '^(zorblix-demo|seed|tick-ms) ' "$demo"; }
+
+  # The story: 22 s of it, the keys untouched, ended by SIGTERM.
+  { header && echo "1000000 -" && echo end; } >"$work/story.demo"
+  listen story "$work/story.demo" 22 124
+  # Its music over 16 s from the first note (the start is its quietest part).
+  heard=(-n silence 1 0.01 -50d trim 0 16)
+  length=$(level "Length s" "$work/story.raw" "${heard[@]}")
+  below 15.9 "$length" || fail "only $length s of the story's music were written"
+  story=$(level "RMS lev dB" "$work/story.raw" "${heard[@]}")
+
+  # Play: the demo from its start, which skips the story with Esc and starts
+  # a game with Enter, for 1300 polls (20 s at 64 a second); the program ends
+  # when they run out.
+  { header && grep -E '^[0-9]+ ' "$demo" | awk '{ print; n += $1; if (n >= 1300) exit }' && echo end; } >"$work/play.demo"
+  listen play "$work/play.demo" 60 0
+  seconds=$(($(stat -c %s "$work/play.raw") / 176400))
+  [ "$seconds" -ge 18 ] || fail "only $seconds s of sound were written in play"
+  # The last 16 s, where chomps pile up over the level's music.
+  raw "$work/play.raw" -t raw "$work/last.raw" trim $((seconds - 16)) 16
+  peak=$(level "Pk lev dB" "$work/last.raw" -n)
+  samples=$(($(stat -c %s "$work/last.raw") / 2))
+  clipped=$(od -An -v -t d2 -w2 "$work/last.raw" | awk '$1 >= 32767 || $1 <= -32768 { n++ } END { print n + 0 }')
+  echo "story's music $story dBFS RMS; play: peak $peak dBFS, $clipped of $samples samples at full scale"
+  below "$peak" -1 || fail "the mix in play peaks at $peak dBFS, not under -1 dBFS"
+  [ $((clipped * 100000)) -lt "$samples" ] || fail "$clipped of $samples samples in play are at full scale"
+  below -20 "$story" && below "$story" -14 || fail "the story's music is at $story dBFS RMS, not between -20 and -14"
+  echo "PASS: mix"
+  exit 0
+fi
 # Every run records a demo, which must be complete however the program ends.
 "$game" --window --record "$work/keys.demo" >"$work/stdout" 2>"$work/stderr" &
 game_pid=$!
