@@ -4,13 +4,17 @@
 // every 10 ms while the game waits, sleeps or busy-polls the keys.
 #include <SDL.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "platform/sdl_backend.h"
@@ -46,6 +50,24 @@ std::int64_t Percentile(std::vector<std::int64_t> v, double p) {
   return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
+// Milliseconds since the kernel started the program, to within its 10 ms
+// clock ticks; -1 when that cannot be read.
+std::int64_t MsSinceProgramStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+  // The fields after the program's name, which is in parentheses and may hold spaces.
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i < 22 && fields >> field;) ++i;  // field 22: the start, in clock ticks since boot
+  std::int64_t startTicks = 0;
+  if (!(fields >> startTicks)) return -1;
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000 - startTicks * 1000 / sysconf(_SC_CLK_TCK);
+}
+
 // SDL itself comes up first and goes last.
 struct SdlLibrary {
   SdlLibrary() {
@@ -75,12 +97,20 @@ struct QuitSignals {
   }
 };
 
+// The SoundFont named on the command line, else those the environment names, else the system's.
+SoundFontPlaces SoundFontPlacesOf(const SdlOptions& options) {
+  SoundFontPlaces places;
+  places.Named = options.SoundFont;
+  if (const char* listed = std::getenv("SDL_SOUNDFONTS")) places.Environment = listed;
+  return places;
+}
+
 class SdlBackend final : public Backend {
  public:
   explicit SdlBackend(const SdlOptions& options)
       : video_(OpenVideo(options)),
         sound_(OpenSound()),
-        music_(OpenMusic(SoundIsOpen(*sound_))),
+        music_(OpenMusic(SoundIsOpen(*sound_), SoundFontPlacesOf(options))),
         tickNs_(std::max<std::int64_t>(1, std::llround(options.TickMs * 1e6))),
         stats_(std::getenv("ZORBLIX_STATS") != nullptr) {
     LoopMidi(*music_, options.LoopMusic);
@@ -98,6 +128,7 @@ class SdlBackend final : public Backend {
   void Present(const Surface& surface, bool waitForVBlank) override {
     Pump();
     PresentPicture(*video_, surface, waitForVBlank);
+    if (stats_ && firstFrameMs_ < 0) firstFrameMs_ = MsSinceProgramStart();
   }
 
   InputStates PollInput(std::span<const KeyBinding> keyMap) override {
@@ -209,7 +240,9 @@ class SdlBackend final : public Backend {
               << Percentile(presents, 0.99) << " us; " << lateness_.size() << " ticks late by p50 "
               << Percentile(lateness_, 0.5) << " us, p99 " << Percentile(lateness_, 0.99) << " us; "
               << musicStarts_.size() << " pieces started, the slowest in "
-              << (musicStarts_.empty() ? 0 : *std::max_element(musicStarts_.begin(), musicStarts_.end())) << " us\n";
+              << (musicStarts_.empty() ? 0 : *std::max_element(musicStarts_.begin(), musicStarts_.end())) << " us\n"
+              << "zorblix: SoundFont " << (MusicSoundFont(*music_).empty() ? "none" : MusicSoundFont(*music_))
+              << "; first frame " << firstFrameMs_ << " ms after the program started\n";
   }
 
   SdlLibrary library_;
@@ -223,6 +256,7 @@ class SdlBackend final : public Backend {
   bool closing_ = false;
   bool stats_;
   std::vector<std::int64_t> lateness_;     // of each tick that was not overrun, in microseconds
+  std::int64_t firstFrameMs_ = -1;
   std::vector<std::int64_t> musicStarts_;  // how long each PlayMusic took, in microseconds
 };
 

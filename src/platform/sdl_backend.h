@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct SdlOptions {
   bool Aspect = true;     // show the pixels 1.2 times as tall as wide, as a 320 x 200 screen did
   double TickMs = 15.625; // the game timer's period
   bool LoopMusic = false; // each piece starts again when it ends (the game plays it once)
+  std::string SoundFont;  // --soundfont FILE: the General MIDI SoundFont the music must use
 };
 
 // Opens the window and the sound device. Throws std::runtime_error with a
@@ -129,9 +131,33 @@ struct SdlMusic;
 struct SdlMusicCloser {
   void operator()(SdlMusic* music) const;
 };
-// Opens the synthesiser when the sound device is open; without a SoundFont
-// the music stays silent, with one warning.
-std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen);
+// The General MIDI SoundFonts the music may play with, in the order they are
+// tried: the one named on the command line alone, when one is; else those of
+// SDL_SOUNDFONTS, then the system's default (which the user picks with
+// update-alternatives), then the small one the game is made with.
+struct SoundFontPlaces {
+  std::string Named;        // --soundfont FILE: it must load, or the program stops
+  std::string Environment;  // SDL_SOUNDFONTS: files separated by ':'
+  std::vector<std::string> System = {"/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/default-GM.sf2",
+                                     "/usr/share/sounds/sf2/TimGM6mb.sf2"};
+};
+struct SoundFontChoice {
+  enum From { Named, Environment, System };
+  std::string Path;
+  From Source;
+};
+std::vector<SoundFontChoice> SoundFontOrder(const SoundFontPlaces& places);
+// A SoundFont named on the command line that is missing or cannot be loaded.
+struct SoundFontError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// Opens the synthesiser when the sound device is open, with the first
+// SoundFont of the order that loads. One found on its own that fails is
+// reported and the next is tried; without any the music stays silent, with
+// one warning. Throws SoundFontError for a named one that fails.
+std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundFontPlaces& places = {});
+// The SoundFont the music plays with, or "" when it stays silent.
+std::string MusicSoundFont(const SdlMusic& music);
 // Whether the pieces started from now on start again when they end.
 void LoopMidi(SdlMusic& music, bool loop);
 void PlayMidi(SdlMusic& music, const std::string& file);

@@ -6,7 +6,9 @@
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -18,15 +20,6 @@
 #include "platform/sdl_backend.h"
 
 namespace {
-
-// The small General MIDI SoundFont first: it keeps the program's memory low.
-constexpr const char* SoundFonts[] = {
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf3/default-GM.sf3",
-    "/usr/share/sounds/sf2/default-GM.sf2",
-};
-
-bool FileExists(const char* path) { return std::ifstream(path).good(); }
 
 std::uint32_t BigEndian(const std::uint8_t* p, int n) {
   std::uint32_t v = 0;
@@ -61,7 +54,8 @@ struct SdlMusic {
   // The piece playing, or none. The sound device's thread reads it while
   // it renders, so it changes only under the lock.
   fluid_player_t* Player = nullptr;
-  std::string Piece;  // the file the player plays
+  std::string SoundFont;  // the file the synthesiser plays with
+  std::string Piece;      // the file the player plays
   std::mutex Lock;
   int Channels = 2;
   std::vector<std::int16_t> Stereo;  // for a mono sound device
@@ -125,19 +119,53 @@ void Warn(SdlMusic& m, const std::string& file, const std::string& what) {
 
 }  // namespace
 
-std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen) {
+std::vector<SoundFontChoice> SoundFontOrder(const SoundFontPlaces& places) {
+  if (!places.Named.empty()) return {{places.Named, SoundFontChoice::Named}};
+  std::vector<SoundFontChoice> order;
+  // SDL's own convention: a list of files, separated by colons.
+  for (std::size_t at = 0; at <= places.Environment.size();) {
+    std::size_t end = places.Environment.find(':', at);
+    if (end == std::string::npos) end = places.Environment.size();
+    if (end > at) order.push_back({places.Environment.substr(at, end - at), SoundFontChoice::Environment});
+    at = end + 1;
+  }
+  for (const std::string& path : places.System) order.push_back({path, SoundFontChoice::System});
+  return order;
+}
+
+namespace {
+
+// Loads the first SoundFont of the order that can be, into the synthesiser.
+// What cannot be loaded is said: a missing file of the system's is no news,
+// a named one stops the program.
+std::string LoadSoundFont(fluid_synth_t* synth, const std::vector<SoundFontChoice>& order) {
+  std::set<std::filesystem::path> tried;  // the default alternatives often point at one file
+  for (const SoundFontChoice& choice : order) {
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(choice.Path, ec);
+    if (!tried.insert(ec ? std::filesystem::path(choice.Path) : file).second) continue;
+    std::string why;
+    if (!std::ifstream(choice.Path, std::ios::binary)) {
+      if (choice.Source == SoundFontChoice::System) continue;
+      why = std::string("cannot be opened (") + std::strerror(errno) + ")";
+    } else if (fluid_synth_sfload(synth, choice.Path.c_str(), 1) == FLUID_FAILED) {
+      why = "is not a SoundFont that can be played";
+    } else {
+      return choice.Path;
+    }
+    if (choice.Source == SoundFontChoice::Named) throw SoundFontError("the SoundFont " + choice.Path + " " + why);
+    std::cerr << "zorblix: the SoundFont " << choice.Path
+              << (choice.Source == SoundFontChoice::Environment ? " (from SDL_SOUNDFONTS) " : " ") << why
+              << ": trying the next\n";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundFontPlaces& places) {
   std::unique_ptr<SdlMusic, SdlMusicCloser> m(new SdlMusic);
   if (!soundOpen) return m;  // silent already, and said so
-  const char* soundFont = nullptr;
-  for (const char* path : SoundFonts)
-    if (FileExists(path)) {
-      soundFont = path;
-      break;
-    }
-  if (!soundFont) {
-    std::cerr << "zorblix: no General MIDI SoundFont (install timgm6mb-soundfont): the music stays silent\n";
-    return m;
-  }
   int rate = 0, channels = 0;
   Uint16 format = 0;
   if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) {
@@ -154,11 +182,19 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen) {
   // up to where it is clearly heard beside them.
   fluid_settings_setnum(m->Settings, "synth.gain", 1.0);
   fluid_settings_setint(m->Settings, "synth.polyphony", 64);
+  // Only the instruments that play are read from the SoundFont, so a large
+  // one does not fill the memory with samples the pieces never use.
+  fluid_settings_setint(m->Settings, "synth.dynamic-sample-loading", 1);
   fluid_settings_setstr(m->Settings, "player.timing-source", "sample");  // the player keeps time with the rendering
   m->Synth = new_fluid_synth(m->Settings);
-  if (!m->Synth || fluid_synth_sfload(m->Synth, soundFont, 1) == FLUID_FAILED) {
-    std::cerr << "zorblix: the SoundFont " << soundFont << " cannot be loaded: the music stays silent\n";
-    if (m->Synth) delete_fluid_synth(m->Synth), m->Synth = nullptr;
+  if (!m->Synth) {
+    std::cerr << "zorblix: the synthesiser cannot be made: the music stays silent\n";
+    return m;
+  }
+  m->SoundFont = LoadSoundFont(m->Synth, SoundFontOrder(places));
+  if (m->SoundFont.empty()) {
+    std::cerr << "zorblix: no General MIDI SoundFont (install timgm6mb-soundfont): the music stays silent\n";
+    delete_fluid_synth(m->Synth), m->Synth = nullptr;
     return m;
   }
   m->Channels = channels;
@@ -167,6 +203,8 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen) {
   Mix_HookMusic(RenderMusic, m.get());
   return m;
 }
+
+std::string MusicSoundFont(const SdlMusic& m) { return m.SoundFont; }
 
 void PlayMidi(SdlMusic& m, const std::string& file) {
   if (!m.Synth) return;

@@ -374,4 +374,63 @@ TEST_F(SoundTest, MusicThatCannotPlayIsReportedOnceByNameAndTheGameGoesOn) {
   PlayMidi(*music, good);
 }
 
+// Which SoundFont the music takes, and what is said about those it cannot.
+TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
+  const std::string small = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+  ASSERT_TRUE(std::filesystem::exists(small)) << "install timgm6mb-soundfont";
+  auto font = [&](const std::string& name) {
+    std::filesystem::create_symlink(small, folder_ / name);
+    return (folder_ / name).string();
+  };
+  const std::string named = font("named.sf2"), listed = font("listed.sf2"), system = font("system.sf3");
+  const std::string broken = Write("broken.sf2", {'R', 'I', 'F', 'F', 40, 0, 0, 0, 's', 'f', 'b', 'k', 'L', 'I', 'S', 'T'});
+  const std::string missing = (folder_ / "missing.sf2").string();
+
+  struct Case {
+    const char* what;
+    SoundFontPlaces places;
+    std::string chosen;                  // "" for none: the music stays silent
+    std::vector<std::string> said;       // in what the program says, in this order
+    std::vector<std::string> notSaid;
+    bool error = false;                  // the program stops
+  };
+  const std::vector<Case> cases = {
+      {"the option before all", {named, broken + ":" + listed, {system}}, named, {}, {broken}},
+      {"the option missing", {missing, listed, {system}}, "", {missing, "cannot be opened"}, {}, true},
+      {"the option broken", {broken, listed, {system}}, "", {broken, "not a SoundFont"}, {}, true},
+      {"the environment, past what it lists in vain",
+       {"", missing + "::" + broken + ":" + listed, {system}},
+       listed,
+       {missing, "SDL_SOUNDFONTS", broken, "SDL_SOUNDFONTS", "trying the next"},
+       {system}},
+      {"the default alternative", {"", "", {missing, system}}, system, {}, {missing}},
+      {"the last of the system's after a broken one", {"", "", {broken, missing, system}}, system, {broken, "trying the next"}, {missing}},
+      {"none", {"", missing, {broken}}, "", {missing, broken, "music stays silent"}, {}},
+  };
+  auto sound = OpenSound();
+  ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    std::string chosen, error;
+    try {
+      auto music = OpenMusic(true, c.places);
+      chosen = MusicSoundFont(*music);
+    } catch (const SoundFontError& e) {
+      error = e.what();
+    }
+    const std::string said = error + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(chosen, c.chosen) << c.what;
+    EXPECT_EQ(!error.empty(), c.error) << c.what << ": " << said;
+    std::size_t at = 0;
+    for (const std::string& words : c.said) {
+      at = said.find(words, at);
+      ASSERT_NE(at, std::string::npos) << c.what << ": \"" << words << "\" not in order in: " << said;
+    }
+    for (const std::string& words : c.notSaid) EXPECT_EQ(said.find(words), std::string::npos) << c.what << ": " << said;
+    if (c.said.empty()) {
+      EXPECT_EQ(said, "") << c.what;
+    }
+  }
+}
+
 }  // namespace
