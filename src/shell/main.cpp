@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "maze/maze.h"
 #include "platform/headless_backend.h"
 #include "platform/sdl_backend.h"
+#include "shell/data_folder.h"
 #include "shell/demo.h"
 #include "shell/shell.h"
 
@@ -26,11 +28,13 @@ struct Options {
   bool Headless = false;
   std::optional<std::uint64_t> Seed;
   std::string Record, Play, TimeDemo, Trace;
+  std::string Data;  // --data DIR
 };
 
 constexpr const char* Usage =
     "Usage: zorblix [options]\n"
-    "Plays Zorblix in the current directory, which holds the level and music files.\n"
+    "Plays Zorblix. The level and music files are taken from --data DIR, else from the\n"
+    "current directory when it holds level1.inc, else from beside the program or its install.\n"
     "\n"
     "  --window          play in a window instead of the full screen\n"
     "  --scale N         the window's size: N times 320 x 240 (N times 320 x 200 with --no-aspect)\n"
@@ -43,6 +47,8 @@ constexpr const char* Usage =
     "  --timedemo FILE   replay the demo FILE headless as fast as it goes; print ticks, time, ticks/s, hash\n"
     "  --trace FILE      write a line of JSON per tick to FILE (with any of the above)\n"
     "  --headless        no window or sound, on a virtual clock: keys from --play FILE, else end at once\n"
+    "  --data DIR        take the level and music files from DIR\n"
+    "  --soundfont FILE  play the music with this General MIDI SoundFont (.sf2 or .sf3)\n"
     "  --help            show this text and end\n"
     "  --version         show the version and end\n";
 
@@ -83,6 +89,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ok = hasValue;
       (a == "--record" ? o.Record : a == "--play" ? o.Play : a == "--timedemo" ? o.TimeDemo : o.Trace) = v;
       ++i;
+    } else if (a == "--data" || a == "--soundfont") {
+      ok = hasValue && !v.empty();
+      (a == "--data" ? o.Data : o.Sdl.SoundFont) = v;
+      ++i;
     } else {
       ok = false;
     }
@@ -116,6 +126,13 @@ int main(int argc, char** argv) {
     }
     options.Seed = demo.Seed;
     options.Sdl.TickMs = demo.TickMs;
+  }
+
+  // The level files and music are found before any window opens.
+  const DataSearch data = FindDataFolder(ThisProgramsDataPlaces(options.Data));
+  if (data.Found.empty()) {
+    std::cerr << "zorblix: " << DataNotFoundMessage(data, !options.Data.empty()) << '\n';
+    return 1;
   }
 
   std::unique_ptr<Backend> base;
@@ -161,6 +178,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Every file named on the command line is open by now: the game reads its
+  // level files and music from the data folder, as from the current directory.
+  std::error_code moved;
+  std::filesystem::current_path(data.Found, moved);
+  if (moved) {
+    std::cerr << "zorblix: cannot enter the data folder " << data.Found << ": " << moved.message() << '\n';
+    return 1;
+  }
+
   auto game = std::make_unique<Game>(backend);
   if (options.Seed) {
     game->SeedFixed = true;
@@ -176,7 +202,7 @@ int main(int argc, char** argv) {
     // once, wherever the game was.
     ticks = headless ? headless->Ticks : 0;
   } catch (const LevelError& e) {
-    backend.ShowError(std::string("Zorblix cannot go on: ") + e.what());
+    backend.ShowError(std::string("Zorblix cannot go on: ") + e.what() + " (in " + data.Found + ")");
     status = 1;
   }
   if (auto* recorder = dynamic_cast<RecordingBackend*>(wrapper.get())) recorder->Finish();
