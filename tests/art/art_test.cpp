@@ -1,8 +1,9 @@
 // The pictures of the three image lists as the game embeds them: their file
 // format and sizes, the pixels the game relies on (erasers, pellets, wall
 // joins, logo pieces, banner strips, mosaics), and that the generator makes
-// the committed files anew byte for byte.
+// the committed files anew byte for byte; and the program's icons.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -613,6 +614,60 @@ TEST(ArtGenerator, RefusesAMissingOrBrokenFont) {
     EXPECT_FALSE(fs::exists(dir / "out" / "list1" / "000.bmp")) << "nothing is written with a bad font";
   }
   fs::remove_all(dir);
+}
+
+// An 8-bit RGBA PNG as the icons are written; empty on anything else.
+struct RgbaPic {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> bytes;
+  const std::uint8_t* At(int x, int y) const { return &bytes[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4]; }
+};
+RgbaPic ReadRgbaPng(const fs::path& file) {
+  RgbaPic p;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return p;
+  const bool rgba = image.format == PNG_FORMAT_RGBA;
+  image.format = PNG_FORMAT_RGBA;
+  p.bytes.resize(PNG_IMAGE_SIZE(image));
+  if (!rgba || !png_image_finish_read(&image, nullptr, p.bytes.data(), 0, nullptr)) return {};
+  p.w = int(image.width), p.h = int(image.height);
+  return p;
+}
+
+TEST(ArtIcons, TheHeroEnlargedByAWholeFactorOnTransparency) {
+  const fs::path out = FreshDir("zorblix-art-icons");
+  const std::string cmd = std::string("\"") + ZORBLIX_ART_TOOL + "\" --icons \"" + out.string() + "\"";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const Pic hero = Load(1, 45);  // facing right, mouth half open: the spare-life icon
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const fs::path file = out / (std::to_string(size) + "x" + std::to_string(size) + ".png");
+    const RgbaPic icon = ReadRgbaPng(file);
+    ASSERT_EQ(icon.w, size) << file;
+    ASSERT_EQ(icon.h, size) << file;
+    const int factor = size / 11, left = (size - 11 * factor) / 2;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const int hx = (x - left) / factor, hy = (y - left) / factor;
+        const bool inside = x >= left && y >= left && hx < 11 && hy < 11;
+        const std::uint8_t* px = icon.At(x, y);
+        if (!inside || hero.At(hx, hy) == kWhite) {
+          ASSERT_EQ(px[3], 0) << file << " at " << x << "," << y << ": see-through around the hero";
+        } else {
+          ASSERT_EQ(px[3], 255) << file << " at " << x << "," << y;
+          ASSERT_EQ((Rgb{px[0], px[1], px[2]}), hero.At(hx, hy)) << file << " at " << x << "," << y << ": sharp";
+        }
+      }
+  }
+  // Painted again, the icons are the same bytes.
+  const fs::path again = FreshDir("zorblix-art-icons-again");
+  ASSERT_EQ(std::system((std::string("\"") + ZORBLIX_ART_TOOL + "\" --icons \"" + again.string() + "\"").c_str()), 0);
+  for (int size : {16, 256}) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
+    EXPECT_TRUE(ReadBytes(out / name) == ReadBytes(again / name)) << name;
+  }
+  fs::remove_all(out);
+  fs::remove_all(again);
 }
 
 }  // namespace

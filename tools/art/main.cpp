@@ -2,6 +2,7 @@
 //
 //   zorblix-art --out DIR               writes DIR/list1/NNN.bmp ... list3/NNN.bmp
 //   zorblix-art --contact-sheet FILE    writes every picture at 4x on one BMP
+//   zorblix-art --icons DIR             writes the program's icon, DIR/16x16.png ... 256x256.png
 //   --font FILE                         the canvas font (default: the game's own)
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "catalogue.hpp"
 #include "formats/bmp.h"
+#include "icons.hpp"
 
 #ifndef ZORBLIX_CANVAS_FONT
 #define ZORBLIX_CANVAS_FONT "assets/fonts/canvas8.bdf"
@@ -20,7 +22,7 @@ namespace {
 using namespace art;
 
 int Usage() {
-  std::cerr << "usage: zorblix-art --out DIR | --contact-sheet FILE.bmp [--font canvas8.bdf]\n";
+  std::cerr << "usage: zorblix-art --out DIR | --contact-sheet FILE.bmp | --icons DIR [--font canvas8.bdf]\n";
   return 2;
 }
 
@@ -115,19 +117,25 @@ int WriteContactSheet(const std::string& file, const Studio& studio) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, sheet, font = ZORBLIX_CANVAS_FONT;
+  std::string out, sheet, icons, font = ZORBLIX_CANVAS_FONT;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return Usage();
     if (a == "--out") out = argv[++i];
     else if (a == "--contact-sheet") sheet = argv[++i];
+    else if (a == "--icons") icons = argv[++i];
     else if (a == "--font") font = argv[++i];
     else return Usage();
   }
-  if (out.empty() == sheet.empty()) return Usage();
+  if (!out.empty() + !sheet.empty() + !icons.empty() != 1) return Usage();
   art::Studio studio;
   std::string error;
   if (!studio.canvas.Load(font, error)) {
+    std::cerr << "zorblix-art: " << error << "\n";
+    return 1;
+  }
+  if (!icons.empty()) {
+    if (WriteIcons(icons, studio, error)) return 0;
     std::cerr << "zorblix-art: " << error << "\n";
     return 1;
   }

@@ -1,0 +1,17 @@
+// The program's icon for the desktop's menus: the hero, mouth half open,
+// enlarged by a whole factor so his pixels stay sharp, in the middle of a
+// transparent square, written as PNG at the sizes of the hicolor theme.
+#pragma once
+
+#include <string>
+
+#include "catalogue.hpp"
+
+namespace art {
+
+inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+// Writes DIR/NxN.png for every icon size.
+bool WriteIcons(const std::string& dir, const Studio& studio, std::string& error);
+
+}  // namespace art
