@@ -128,7 +128,12 @@ class SdlBackend final : public Backend {
   void Present(const Surface& surface, bool waitForVBlank) override {
     Pump();
     PresentPicture(*video_, surface, waitForVBlank);
-    if (stats_ && firstFrameMs_ < 0) firstFrameMs_ = MsSinceProgramStart();
+    if (stats_ && firstFrameMs_ < 0) {
+      firstFrameMs_ = MsSinceProgramStart();
+      timespec cpu{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+      firstFrameCpuMs_ = static_cast<std::int64_t>(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1'000'000;
+    }
   }
 
   InputStates PollInput(std::span<const KeyBinding> keyMap) override {
@@ -242,7 +247,8 @@ class SdlBackend final : public Backend {
               << musicStarts_.size() << " pieces started, the slowest in "
               << (musicStarts_.empty() ? 0 : *std::max_element(musicStarts_.begin(), musicStarts_.end())) << " us\n"
               << "zorblix: SoundFont " << (MusicSoundFont(*music_).empty() ? "none" : MusicSoundFont(*music_))
-              << "; first frame " << firstFrameMs_ << " ms after the program started\n";
+              << "; first frame " << firstFrameMs_ << " ms after the program started, after " << firstFrameCpuMs_
+              << " ms of processor time\n";
   }
 
   SdlLibrary library_;
@@ -256,7 +262,9 @@ class SdlBackend final : public Backend {
   bool closing_ = false;
   bool stats_;
   std::vector<std::int64_t> lateness_;     // of each tick that was not overrun, in microseconds
-  std::int64_t firstFrameMs_ = -1;
+  // When the first frame was shown, and the processor time the program's
+  // own thread had taken by then (what a busy machine cannot inflate).
+  std::int64_t firstFrameMs_ = -1, firstFrameCpuMs_ = -1;
   std::vector<std::int64_t> musicStarts_;  // how long each PlayMusic took, in microseconds
 };
 

@@ -152,12 +152,15 @@ struct SoundFontError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 // Opens the synthesiser when the sound device is open, with the first
-// SoundFont of the order that loads. One found on its own that fails is
-// reported and the next is tried; without any the music stays silent, with
-// one warning. Throws SoundFontError for a named one that fails.
+// SoundFont of the order that loads; it loads on a thread of its own while
+// the game starts. One found on its own that fails is reported and the next
+// is tried; without any the music stays silent, with one warning. A named
+// one that is missing or no SoundFont throws SoundFontError; one that looks
+// right but fails to load leaves the music silent, said so.
 std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundFontPlaces& places = {});
-// The SoundFont the music plays with, or "" when it stays silent.
-std::string MusicSoundFont(const SdlMusic& music);
+// The SoundFont the music plays with, or "" when it stays silent; waits
+// for the load to end.
+std::string MusicSoundFont(SdlMusic& music);
 // Whether the pieces started from now on start again when they end.
 void LoopMidi(SdlMusic& music, bool loop);
 void PlayMidi(SdlMusic& music, const std::string& file);

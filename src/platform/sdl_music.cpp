@@ -2,6 +2,9 @@
 // loaded, plays into SDL2_mixer's music hook. Each piece gets a new MIDI
 // player on that synthesiser, so starting a piece costs no SoundFont load
 // and PlayMusic returns at once, as the game expects of its media player.
+// The SoundFont is loaded while the game starts, so a large one does not
+// hold back the first picture; a piece asked for before it is ready starts
+// as soon as it is.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
@@ -12,9 +15,11 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl_backend.h"
@@ -50,7 +55,12 @@ bool LooksLikeMidi(const std::vector<std::uint8_t>& bytes) {
 
 struct SdlMusic {
   fluid_settings_t* Settings = nullptr;
+  // Set, under the lock, once the loader has the SoundFont in it.
   fluid_synth_t* Synth = nullptr;
+  std::thread Loader;
+  std::atomic<bool> Silent{true};  // no music will come: no sound device, no SoundFont
+  std::string Pending;             // a piece asked for while the SoundFont loads
+  std::vector<std::uint8_t> PendingBytes;
   // The piece playing, or none. The sound device's thread reads it while
   // it renders, so it changes only under the lock.
   fluid_player_t* Player = nullptr;
@@ -67,6 +77,7 @@ struct SdlMusic {
   bool Loop = false;             // each piece starts again when it ends
 
   ~SdlMusic() {
+    if (Loader.joinable()) Loader.join();
     if (Synth) Mix_HookMusic(nullptr, nullptr);  // waits for the sound device to let go
     if (Player) delete_fluid_player(Player);
     if (Synth) delete_fluid_synth(Synth);
@@ -105,6 +116,7 @@ void RenderMusic(void* data, Uint8* stream, int bytes) {
 
 // Ends the piece that plays, at once. Call with the lock held.
 void EndPiece(SdlMusic& m) {
+  m.Pending.clear();
   if (!m.Player) return;
   fluid_player_stop(m.Player);
   delete_fluid_player(m.Player);
@@ -115,6 +127,18 @@ void EndPiece(SdlMusic& m) {
 
 void Warn(SdlMusic& m, const std::string& file, const std::string& what) {
   if (m.Warned.insert(file).second) std::cerr << "zorblix: music \"" << file << "\" " << what << ": it is left out\n";
+}
+
+// Starts a piece read whole from its file. Call with the lock held.
+void StartPiece(SdlMusic& m, const std::string& file, const std::vector<std::uint8_t>& bytes) {
+  m.Player = new_fluid_player(m.Synth);
+  if (!m.Player || fluid_player_add_mem(m.Player, bytes.data(), bytes.size()) != FLUID_OK ||
+      fluid_player_set_loop(m.Player, m.Loop ? -1 : 1) != FLUID_OK || fluid_player_play(m.Player) != FLUID_OK) {
+    if (m.Player) delete_fluid_player(m.Player), m.Player = nullptr;
+    Warn(m, file, "cannot be played");
+    return;
+  }
+  m.Piece = file;
 }
 
 }  // namespace
@@ -135,6 +159,13 @@ std::vector<SoundFontChoice> SoundFontOrder(const SoundFontPlaces& places) {
 
 namespace {
 
+// A SoundFont begins as a RIFF file of the form "sfbk".
+bool LooksLikeSoundFont(const std::string& path) {
+  char head[12] = {};
+  std::ifstream(path, std::ios::binary).read(head, sizeof head);
+  return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
+}
+
 // Loads the first SoundFont of the order that can be, into the synthesiser.
 // What cannot be loaded is said: a missing file of the system's is no news,
 // a named one stops the program.
@@ -148,7 +179,7 @@ std::string LoadSoundFont(fluid_synth_t* synth, const std::vector<SoundFontChoic
     if (!std::ifstream(choice.Path, std::ios::binary)) {
       if (choice.Source == SoundFontChoice::System) continue;
       why = std::string("cannot be opened (") + std::strerror(errno) + ")";
-    } else if (fluid_synth_sfload(synth, choice.Path.c_str(), 1) == FLUID_FAILED) {
+    } else if (!LooksLikeSoundFont(choice.Path) || fluid_synth_sfload(synth, choice.Path.c_str(), 1) == FLUID_FAILED) {
       why = "is not a SoundFont that can be played";
     } else {
       return choice.Path;
@@ -159,6 +190,36 @@ std::string LoadSoundFont(fluid_synth_t* synth, const std::vector<SoundFontChoic
               << ": trying the next\n";
   }
   return "";
+}
+
+// Runs on a thread of its own while the game starts: makes the synthesiser,
+// loads the SoundFont, and starts the piece asked for meanwhile.
+void LoadMusic(SdlMusic& m, const std::vector<SoundFontChoice>& order) {
+  fluid_synth_t* synth = new_fluid_synth(m.Settings);
+  std::string soundFont;
+  try {
+    if (synth) soundFont = LoadSoundFont(synth, order);
+    if (soundFont.empty())
+      std::cerr << "zorblix: no General MIDI SoundFont (install timgm6mb-soundfont): the music stays silent\n";
+  } catch (const SoundFontError& e) {
+    std::cerr << "zorblix: " << e.what() << ": the music stays silent\n";
+  }
+  if (soundFont.empty()) {
+    if (synth) delete_fluid_synth(synth);
+    m.Silent = true;
+    std::lock_guard<std::mutex> hold(m.Lock);
+    m.Pending.clear();
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> hold(m.Lock);
+    m.Synth = synth;
+    m.SoundFont = soundFont;
+    const std::string pending = m.Pending;
+    m.Pending.clear();
+    if (!pending.empty()) StartPiece(m, pending, m.PendingBytes);
+  }
+  Mix_HookMusic(RenderMusic, &m);
 }
 
 }  // namespace
@@ -186,28 +247,31 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundF
   // one does not fill the memory with samples the pieces never use.
   fluid_settings_setint(m->Settings, "synth.dynamic-sample-loading", 1);
   fluid_settings_setstr(m->Settings, "player.timing-source", "sample");  // the player keeps time with the rendering
-  m->Synth = new_fluid_synth(m->Settings);
-  if (!m->Synth) {
-    std::cerr << "zorblix: the synthesiser cannot be made: the music stays silent\n";
-    return m;
-  }
-  m->SoundFont = LoadSoundFont(m->Synth, SoundFontOrder(places));
-  if (m->SoundFont.empty()) {
-    std::cerr << "zorblix: no General MIDI SoundFont (install timgm6mb-soundfont): the music stays silent\n";
-    delete_fluid_synth(m->Synth), m->Synth = nullptr;
-    return m;
-  }
   m->Channels = channels;
   m->RestAfterFrames = rate * 2LL;  // reverb and released notes fade out well within two seconds
   m->QuietFrames = m->RestAfterFrames;
-  Mix_HookMusic(RenderMusic, m.get());
+  // A SoundFont named on the command line that is not there, or is no
+  // SoundFont at all, stops the program before anything shows.
+  const std::vector<SoundFontChoice> order = SoundFontOrder(places);
+  if (!places.Named.empty()) {
+    if (!std::ifstream(places.Named, std::ios::binary))
+      throw SoundFontError("the SoundFont " + places.Named + " cannot be opened (" + std::strerror(errno) + ")");
+    if (!LooksLikeSoundFont(places.Named)) throw SoundFontError("the SoundFont " + places.Named + " is not a SoundFont");
+  }
+  m->Silent = false;
+  m->Loader = std::thread([&music = *m, order] { LoadMusic(music, order); });
   return m;
 }
 
-std::string MusicSoundFont(const SdlMusic& m) { return m.SoundFont; }
+std::string MusicSoundFont(SdlMusic& m) {
+  if (m.Loader.joinable()) m.Loader.join();
+  return m.SoundFont;
+}
+
+
 
 void PlayMidi(SdlMusic& m, const std::string& file) {
-  if (!m.Synth) return;
+  if (m.Silent) return;
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::lock_guard<std::mutex> hold(m.Lock);
@@ -223,20 +287,18 @@ void PlayMidi(SdlMusic& m, const std::string& file) {
     Warn(m, file, "is not a MIDI file that can be played");
     return;
   }
-  m.Player = new_fluid_player(m.Synth);
-  if (!m.Player || fluid_player_add_mem(m.Player, bytes.data(), bytes.size()) != FLUID_OK ||
-      fluid_player_set_loop(m.Player, m.Loop ? -1 : 1) != FLUID_OK || fluid_player_play(m.Player) != FLUID_OK) {
-    if (m.Player) delete_fluid_player(m.Player), m.Player = nullptr;
-    Warn(m, file, "cannot be played");
+  if (!m.Synth) {
+    m.Pending = file;  // it starts when the SoundFont is in
+    m.PendingBytes = bytes;
     return;
   }
-  m.Piece = file;
+  StartPiece(m, file, bytes);
 }
 
 std::string PlayingMidi(SdlMusic& m) {
   std::lock_guard<std::mutex> hold(m.Lock);
   const bool playing = m.Player && fluid_player_get_status(m.Player) == FLUID_PLAYER_PLAYING;
-  return playing ? m.Piece : std::string();
+  return playing ? m.Piece : m.Pending;
 }
 
 void LoopMidi(SdlMusic& m, bool loop) {
@@ -245,7 +307,7 @@ void LoopMidi(SdlMusic& m, bool loop) {
 }
 
 void StopMidi(SdlMusic& m) {
-  if (!m.Synth) return;
+  if (m.Silent) return;
   std::lock_guard<std::mutex> hold(m.Lock);
   EndPiece(m);
 }

@@ -374,6 +374,22 @@ TEST_F(SoundTest, MusicThatCannotPlayIsReportedOnceByNameAndTheGameGoesOn) {
   PlayMidi(*music, good);
 }
 
+// The SoundFont loads while the game starts: what is asked for meanwhile
+// plays once it is in, and what was stopped meanwhile does not.
+TEST_F(SoundTest, APieceAskedForWhileTheSoundFontLoadsPlaysWhenItIsIn) {
+  auto sound = OpenSound();
+  ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
+  const std::string piece = Write("piece.mid", OneNote);
+  for (bool stopped : {false, true}) {
+    auto music = OpenMusic(true);
+    PlayMidi(*music, piece);
+    EXPECT_EQ(PlayingMidi(*music), piece);
+    if (stopped) StopMidi(*music);
+    ASSERT_NE(MusicSoundFont(*music), "") << "install timgm6mb-soundfont";
+    EXPECT_EQ(PlayingMidi(*music), stopped ? "" : piece);
+  }
+}
+
 // Which SoundFont the music takes, and what is said about those it cannot.
 TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
   const std::string small = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -383,7 +399,9 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
     return (folder_ / name).string();
   };
   const std::string named = font("named.sf2"), listed = font("listed.sf2"), system = font("system.sf3");
+  // A SoundFont's first words with nothing after them, and a file that is no SoundFont at all.
   const std::string broken = Write("broken.sf2", {'R', 'I', 'F', 'F', 40, 0, 0, 0, 's', 'f', 'b', 'k', 'L', 'I', 'S', 'T'});
+  const std::string text = Write("text.sf2", {'h', 'e', 'l', 'l', 'o', '\n'});
   const std::string missing = (folder_ / "missing.sf2").string();
 
   struct Case {
@@ -397,7 +415,8 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
   const std::vector<Case> cases = {
       {"the option before all", {named, broken + ":" + listed, {system}}, named, {}, {broken}},
       {"the option missing", {missing, listed, {system}}, "", {missing, "cannot be opened"}, {}, true},
-      {"the option broken", {broken, listed, {system}}, "", {broken, "not a SoundFont"}, {}, true},
+      {"the option no SoundFont", {text, listed, {system}}, "", {text, "not a SoundFont"}, {}, true},
+      {"the option broken inside", {broken, listed, {system}}, "", {broken, "music stays silent"}, {listed, system}},
       {"the environment, past what it lists in vain",
        {"", missing + "::" + broken + ":" + listed, {system}},
        listed,
@@ -405,7 +424,7 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
        {system}},
       {"the default alternative", {"", "", {missing, system}}, system, {}, {missing}},
       {"the last of the system's after a broken one", {"", "", {broken, missing, system}}, system, {broken, "trying the next"}, {missing}},
-      {"none", {"", missing, {broken}}, "", {missing, broken, "music stays silent"}, {}},
+      {"none", {"", missing + ":" + text, {broken}}, "", {missing, text, broken, "music stays silent"}, {}},
   };
   auto sound = OpenSound();
   ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
