@@ -3,14 +3,19 @@
 #   make test   install what is missing, build twice (optimised, and with
 #               AddressSanitizer + UndefinedBehaviorSanitizer), run every test
 # Options for the game go in ARGS, e.g. make run ARGS="--window --scale 3".
+#   make install / make uninstall   PREFIX (default /usr/local) and DESTDIR
+#   make package                    build/package/zorblix_<version>_<arch>.deb
 
 PACKAGES := g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
             libfluidsynth-dev fluidsynth timgm6mb-soundfont libgtest-dev \
-            libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick sox
+            libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick sox \
+            libpng-dev desktop-file-utils appstream lintian man-db groff dpkg-dev file
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 GAME := build/release/src/zorblix
+PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-release test-sanitize bench contact-sheet assets clean
+.PHONY: deps build run test test-release test-sanitize bench bench-memory contact-sheet assets \
+        install uninstall package clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -46,6 +51,32 @@ bench: build
 	if [ -n "$$DISPLAY" ]; then build/release/bench/bench_present; \
 	else xvfb-run -a -s "-screen 0 1280x800x24 -noreset" build/release/bench/bench_present; fi
 	cd data && ../$(GAME) --timedemo ../bench/play.demo
+
+# The memory, the start of a piece and the time to the first frame in play
+# with music, with the small SoundFont and with the largest in Debian (which
+# this installs: about 150 MB).
+bench-memory: build
+	@dpkg-query -W -f='$${Status}\n' fluid-soundfont-gm 2>/dev/null | grep -q 'install ok installed' || \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y fluid-soundfont-gm
+	bash bench/memory.sh $(GAME)
+
+# Installs the program, its data, menu entry, icons, metainfo and manual page
+# under PREFIX (in DESTDIR when given); uninstall removes what the last
+# install put there (give it the same DESTDIR).
+install: deps
+	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build --preset release
+	DESTDIR="$(DESTDIR)" cmake --install build/release
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build --preset release --target uninstall
+
+# The Debian package, built under /usr in a tree of its own.
+package: deps
+	cmake --preset package
+	cmake --build --preset package
+	cpack --preset package
+	@ls build/package/zorblix_*.deb
 
 # Every picture at 4x with its number and name, on one sheet.
 contact-sheet: build
