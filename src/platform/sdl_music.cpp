@@ -252,7 +252,14 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundF
   m->QuietFrames = m->RestAfterFrames;
   // A SoundFont named on the command line that is not there, or is no
   // SoundFont at all, stops the program before anything shows.
-  const std::vector<SoundFontChoice> order = SoundFontOrder(places);
+  // The loader may run after the program has moved into its data folder:
+  // it gets every file by its full path.
+  std::vector<SoundFontChoice> order = SoundFontOrder(places);
+  for (SoundFontChoice& choice : order) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(choice.Path, ec);
+    if (!ec) choice.Path = full.string();
+  }
   if (!places.Named.empty()) {
     if (!std::ifstream(places.Named, std::ios::binary))
       throw SoundFontError("the SoundFont " + places.Named + " cannot be opened (" + std::strerror(errno) + ")");

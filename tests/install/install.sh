@@ -55,6 +55,8 @@ files)
   share=$(dirname "$(staged '/applications/')")/..
   desktop-file-validate "$share"/applications/*.desktop || fail "desktop-file-validate"
   grep -q '^Categories=Game;ArcadeGame;$' "$share"/applications/*.desktop || fail "not in the menu's arcade games"
+  exec=$(sed -n 's/^Exec=//p' "$share"/applications/*.desktop)
+  [ -x "$work/stage$exec" ] || fail "the menu entry starts $exec, which the install does not hold"
   appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml || fail "appstreamcli validate"
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man6/zorblix.6.gz" >"$work/man.txt" 2>"$work/man.err" ||
     fail "man cannot show the page"
