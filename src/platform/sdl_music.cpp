@@ -250,8 +250,6 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundF
   m->Channels = channels;
   m->RestAfterFrames = rate * 2LL;  // reverb and released notes fade out well within two seconds
   m->QuietFrames = m->RestAfterFrames;
-  // A SoundFont named on the command line that is not there, or is no
-  // SoundFont at all, stops the program before anything shows.
   // The loader may run after the program has moved into its data folder:
   // it gets every file by its full path.
   std::vector<SoundFontChoice> order = SoundFontOrder(places);
@@ -260,6 +258,8 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundF
     const std::filesystem::path full = std::filesystem::absolute(choice.Path, ec);
     if (!ec) choice.Path = full.string();
   }
+  // A SoundFont named on the command line that is not there, or is no
+  // SoundFont at all, stops the program before anything shows.
   if (!places.Named.empty()) {
     if (!std::ifstream(places.Named, std::ios::binary))
       throw SoundFontError("the SoundFont " + places.Named + " cannot be opened (" + std::strerror(errno) + ")");

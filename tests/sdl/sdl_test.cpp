@@ -336,6 +336,7 @@ TEST_F(SoundTest, APiecePlaysOnceUnlessTheMusicLoops) {
   auto sound = OpenSound();
   ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
   auto music = OpenMusic(true);
+  ASSERT_NE(MusicSoundFont(*music), "") << "install timgm6mb-soundfont";  // the times below count from a loaded SoundFont
   const std::string piece = Write("piece.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,  // format 0, one track
                                                 'M', 'T', 'r', 'k', 0, 0, 0, 4, 48, 0xFF, 0x2F, 0});  // an eighth, then its end
   PlayMidi(*music, piece);
