@@ -23,8 +23,12 @@
 #include <vector>
 
 #include "platform/sdl_backend.h"
+#include "platform/user_files.h"
 
 namespace {
+
+// Far above any piece of the game (a few kilobytes each).
+constexpr std::size_t MaxMidiBytes = 16 << 20;
 
 std::uint32_t BigEndian(const std::uint8_t* p, int n) {
   std::uint32_t v = 0;
@@ -279,17 +283,17 @@ std::string MusicSoundFont(SdlMusic& m) {
 
 void PlayMidi(SdlMusic& m, const std::string& file) {
   if (m.Silent) return;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::lock_guard<std::mutex> hold(m.Lock);
-    EndPiece(m);
-    Warn(m, file, "is missing");
-    return;
-  }
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // A folder, a device or a huge file in the piece's place is left out like a bad piece.
+  std::string text, why;
+  const bool read = ReadUserFile(file, MaxMidiBytes, text, why);
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   std::lock_guard<std::mutex> hold(m.Lock);
   // Like closing the media player's device: whatever played stops first.
   EndPiece(m);
+  if (!read) {
+    Warn(m, file, why == std::strerror(ENOENT) ? "is missing" : why);
+    return;
+  }
   if (!LooksLikeMidi(bytes)) {
     Warn(m, file, "is not a MIDI file that can be played");
     return;

@@ -356,13 +356,19 @@ TEST_F(SoundTest, MusicThatCannotPlayIsReportedOnceByNameAndTheGameGoesOn) {
   const std::string cut = Write("cut.mid", std::vector<std::uint8_t>(OneNote.begin(), OneNote.end() - 6));
   const std::string text = Write("text.mid", {'h', 'e', 'l', 'l', 'o', '\n'});
   const std::string missing = (folder_ / "missing.mid").string();
+  // A folder or a link to an endless device in a piece's place: neither may
+  // throw out of the music nor be read without end.
+  const std::string folder = (folder_ / "folder.mid").string();
+  std::filesystem::create_directory(folder);
+  const std::string endless = (folder_ / "endless.mid").string();
+  std::filesystem::create_symlink("/dev/zero", endless);
 
   testing::internal::CaptureStderr();
   PlayMidi(*music, good);
   const std::string quiet = testing::internal::GetCapturedStderr();
   EXPECT_EQ(quiet, "");
 
-  for (const std::string& file : {missing, cut, text}) {
+  for (const std::string& file : {missing, cut, text, folder, endless}) {
     testing::internal::CaptureStderr();
     PlayMidi(*music, file);
     PlayMidi(*music, file);
