@@ -11,6 +11,7 @@
 
 #include "core/game.h"
 #include "maze/maze.h"
+#include "platform/user_files.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ constexpr int LevelFiles = 16;
 constexpr int FileRows = 20, FileColumns = 32;
 constexpr int CharsRead = 3;  // of each line only the first three characters count
 constexpr std::size_t KeptChars = 16;  // of each line, enough to show in an error message
+// A line holds a cell code of a few characters. One far longer is no level
+// file's (a link to /dev/zero, a picture saved under the name) and is
+// refused as soon as it is seen, rather than read to an end that may never come.
+constexpr std::size_t MaxLineChars = 256;
 
 // A cell code as the level files write it: leading blanks, an optional sign
 // and digits, nothing after them. Only the first three characters of the line
@@ -53,14 +58,18 @@ std::string LevelFileName(int level) { return "level" + std::to_string(level) + 
 
 // Reads the next line, keeping no more of it than an error message shows.
 // Lines end in CR LF as the level editor writes them; a bare LF is taken
-// as well. False at the end of the file.
-bool NextLine(std::istream& in, std::string& line) {
+// as well. False at the end of the file; a line longer than MaxLineChars is
+// refused.
+bool NextLine(std::istream& in, std::string& line, const std::string& file, int lineNo) {
   line.clear();
   int c = in.get();
   if (c == std::char_traits<char>::eof()) return false;
   std::size_t length = 0;
   int last = 0;
   for (; c != std::char_traits<char>::eof() && c != '\n'; c = in.get(), ++length) {
+    if (length == MaxLineChars)
+      Fail(file, lineNo, "the line is longer than " + std::to_string(MaxLineChars) + " characters (it begins " +
+                             Quoted(line) + "): this is not a level file");
     if (line.size() < KeptChars) line += static_cast<char>(c);
     last = c;
   }
@@ -72,6 +81,9 @@ bool NextLine(std::istream& in, std::string& line) {
 // are never looked at.
 void LoadLevelFile(MazeStore& store, int level) {
   const std::string file = LevelFileName(level);
+  // A folder or a device under the level's name is refused before it is opened.
+  if (const std::string why = WhyNotARegularFile(file); !why.empty())
+    throw LevelError(file + ": cannot open the level file (" + why + ")");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw LevelError(file + ": cannot open the level file (" + std::strerror(errno) + ")");
   std::string line;
@@ -79,7 +91,7 @@ void LoadLevelFile(MazeStore& store, int level) {
   for (int r = 1; r <= FileRows; ++r)
     for (int k = 1; k <= FileColumns; ++k) {
       ++lineNo;
-      if (!NextLine(in, line)) {
+      if (!NextLine(in, line, file, lineNo)) {
         if (in.bad()) Fail(file, lineNo, std::string("cannot read the level file (") + std::strerror(errno) + ")");
         Fail(file, lineNo, "the file ends here, but a level has 640 lines");
       }

@@ -35,7 +35,7 @@ void WriteLines(const fs::path& file, const std::vector<std::string>& lines, con
   for (const std::string& line : lines) out << line << ending;
 }
 
-enum class Fault { None, Line, ShortFile, Missing, Folder, LfOnly, ExtraLines };
+enum class Fault { None, Line, ShortFile, Missing, Folder, DevZero, EndlessLine, LfOnly, ExtraLines };
 
 struct LoadCase {
   const char* Name;
@@ -45,6 +45,7 @@ struct LoadCase {
   const char* Text = "";     // the changed line
   int Expected = 0;          // the code read from it
   bool Fails = false;
+  const char* Says = "";     // part of the error message
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.Name; }
@@ -58,7 +59,14 @@ const LoadCase LoadCases[] = {
     {"an empty line is refused", Fault::Line, 16, 100, "", 0, true},
     {"a short file is refused", Fault::ShortFile, 9, 640, "", 0, true},
     {"a missing file is refused", Fault::Missing, 12, 0, "", 0, true},
-    {"an unreadable file is refused", Fault::Folder, 7, 1, "", 0, true},
+    {"a folder is refused", Fault::Folder, 7, 0, "", 0, true, "is a folder"},
+    {"a link to /dev/zero is refused", Fault::DevZero, 1, 0, "", 0, true, "is not a regular file"},
+    {"a line without an end is refused", Fault::EndlessLine, 11, 70, "", 0, true, "longer than 256 characters"},
+    {"a line of 255 characters and CR LF is read", Fault::Line, 13, 9,
+     "2156666666666666666666666666666666666666666666666666666666666666666666666666666666666666666666666666"
+     "6666666666666666666666666666666666666666666666666666666666666666666666666666666666666666666666666666"
+     "6666666666666666666666666666666666666666666666666666666",
+     215},
     {"lines ending in LF alone", Fault::LfOnly, 4},
     {"lines after the 640th are ignored", Fault::ExtraLines, 6},
 };
@@ -85,6 +93,15 @@ class LevelFiles : public testing::TestWithParam<LoadCase> {
         if (c.Kind == Fault::Folder) {
           fs::create_directory(dir_ / ("level" + std::to_string(level) + ".inc"));
           continue;
+        }
+        if (c.Kind == Fault::DevZero) {
+          fs::create_symlink("/dev/zero", dir_ / ("level" + std::to_string(level) + ".inc"));
+          continue;
+        }
+        if (c.Kind == Fault::EndlessLine) {
+          // 8 MB of one line, as a link to /dev/zero would give without end.
+          lines.resize(c.Line);
+          lines.back() = std::string(8 << 20, '0');
         }
         if (c.Kind == Fault::Line) lines[c.Line - 1] = c.Text;
         if (c.Kind == Fault::ShortFile) lines.resize(c.Line - 1);
@@ -126,6 +143,7 @@ TEST_P(LevelFiles, LoadOrRefuseWholly) {
       if (c.Line > 0) {
         EXPECT_NE(message.find("line " + std::to_string(c.Line)), std::string::npos) << message;
       }
+      EXPECT_NE(message.find(c.Says), std::string::npos) << message;
     }
   } else {
     WriteFilesAndLoad(c, g);
