@@ -12,7 +12,7 @@
 #include "platform/surface.h"
 
 // Thrown from inside Present, PollInput, Sleep or WaitForNextTick when the
-// player closes the window (or the program gets SIGINT/SIGTERM, or a demo
+// player closes the window (or the program gets SIGINT, SIGTERM, SIGHUP or SIGQUIT, or a demo
 // runs out): it unwinds whatever sequence is running, and the program's
 // entry catches it and ends with status 0.
 struct ProgramClosing {};

@@ -1,7 +1,8 @@
 // The SDL2 backend: ties the window, the sounds and the music together with
 // the event pump, the sleeps and the game timer. Closing the window, Alt+F4,
-// SIGINT or SIGTERM are seen at the next pump, and a pump happens at least
-// every 10 ms while the game waits, sleeps or busy-polls the keys.
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT are seen at the next pump, and a pump
+// happens at least every 10 ms while the game waits, sleeps or busy-polls
+// the keys.
 #include <SDL.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -24,7 +26,7 @@ namespace {
 constexpr std::int64_t Millisecond = 1'000'000;      // in nanoseconds
 constexpr std::int64_t PumpSlice = 10 * Millisecond;  // the longest stretch without a look at the events
 
-// Set by SIGINT and SIGTERM. A signal handler can only leave a mark where
+// Set by the signals that ask the program to end. A signal handler can only leave a mark where
 // the pump finds it, so this one flag lives outside the backend.
 volatile std::sig_atomic_t QuitSignalled = 0;
 
@@ -71,7 +73,7 @@ std::int64_t MsSinceProgramStart() {
 // SDL itself comes up first and goes last.
 struct SdlLibrary {
   SdlLibrary() {
-    // The backend catches SIGINT and SIGTERM itself, so that they are seen
+    // The backend catches the ending signals itself, so that they are seen
     // even between pumps.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) throw std::runtime_error(std::string("no display: SDL cannot start (") + SDL_GetError() + ")");
@@ -79,21 +81,23 @@ struct SdlLibrary {
   ~SdlLibrary() { SDL_Quit(); }
 };
 
+// Ctrl+C, kill, the terminal closing (SIGHUP) and Ctrl+\ (SIGQUIT) all end
+// the program the same orderly way, so a demo being recorded gets its end.
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 struct QuitSignals {
-  struct sigaction OldInt {}, OldTerm {};
+  struct sigaction Old[std::size(EndingSignals)] {};
   QuitSignals() {
     QuitSignalled = 0;
     struct sigaction sa {};
     sa.sa_handler = OnQuitSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no restart: a sleep ends at once
-    sigaction(SIGINT, &sa, &OldInt);
-    sigaction(SIGTERM, &sa, &OldTerm);
+    for (std::size_t i = 0; i < std::size(EndingSignals); ++i) sigaction(EndingSignals[i], &sa, &Old[i]);
   }
   ~QuitSignals() { Restore(); }
   void Restore() {
-    sigaction(SIGINT, &OldInt, nullptr);
-    sigaction(SIGTERM, &OldTerm, nullptr);
+    for (std::size_t i = 0; i < std::size(EndingSignals); ++i) sigaction(EndingSignals[i], &Old[i], nullptr);
   }
 };
 

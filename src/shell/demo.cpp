@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::string_view Magic = "zorblix-demo 1";
+constexpr std::size_t MaxDemoBytes = 64 << 20;
 
 int StateByName(std::string_view name) {
   for (const KeyBinding& b : KeyMap())
@@ -86,38 +87,38 @@ Demo ParseDemo(std::string_view text) {
 }
 
 Demo LoadDemo(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw DemoError("cannot open " + path);
-  std::stringstream text;
-  text << f.rdbuf();
+  // Hours of play make a few megabytes; anything far larger, or not a
+  // regular file (a folder, /dev/zero), is no demo and is not read.
+  std::string text, why;
+  if (!ReadUserFile(path, MaxDemoBytes, text, why)) throw DemoError("cannot open " + path + " (" + why + ")");
   try {
-    return ParseDemo(text.str());
+    return ParseDemo(text);
   } catch (const DemoError& e) {
     throw DemoError(path + ": " + e.what());
   }
 }
 
 RecordingBackend::RecordingBackend(Backend& inner, const std::string& path, std::uint64_t seed, double tickMs)
-    : ForwardingBackend(inner), out_(path, std::ios::binary | std::ios::trunc) {
-  if (!out_) throw DemoError("cannot write " + path);
-  out_ << Magic << "\nseed " << seed << "\ntick-ms " << tickMs << '\n';
-  out_.flush();
+    : ForwardingBackend(inner) {
+  if (!out_.Open(path)) throw DemoError(out_.Error());
+  out_.Stream() << Magic << "\nseed " << seed << "\ntick-ms " << tickMs << '\n';
+  out_.Flush();
 }
 
 RecordingBackend::~RecordingBackend() { Finish(); }
 
 void RecordingBackend::WriteRun() {
   if (run_.Polls == 0) return;
-  out_ << run_.Polls << ' ' << InputStatesText(run_.States) << '\n';
-  out_.flush();
+  out_.Stream() << run_.Polls << ' ' << InputStatesText(run_.States) << '\n';
+  out_.Flush();
 }
 
 void RecordingBackend::Finish() {
   if (finished_) return;
   finished_ = true;
   WriteRun();
-  out_ << "end\n";
-  out_.flush();
+  out_.Stream() << "end\n";
+  out_.Flush();
 }
 
 InputStates RecordingBackend::PollInput(std::span<const KeyBinding> keyMap) {

@@ -24,6 +24,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
+#include "platform/user_files.h"
 
 struct Game;
 
@@ -67,18 +68,21 @@ class ForwardingBackend : public Backend {
 // Records the states of every poll while forwarding everything to the
 // backend under it. Each finished run is written at once; Finish writes the
 // last run and the end mark, also when the program ends by a closed window
-// or a signal.
+// or a signal. A write that fails does not stop play; WriteError tells it
+// after the game.
 class RecordingBackend : public ForwardingBackend {
  public:
   RecordingBackend(Backend& inner, const std::string& path, std::uint64_t seed, double tickMs);
   ~RecordingBackend() override;
   void Finish();
   InputStates PollInput(std::span<const KeyBinding> keyMap) override;
+  // "" when the whole demo was written; else what failed and why.
+  const std::string& WriteError() const { return out_.Error(); }
 
  private:
   void WriteRun();
 
-  std::ofstream out_;
+  OutputFile out_;
   KeyRun run_{0, {}};
   bool finished_ = false;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "platform/headless_backend.h"
 #include "platform/sdl_backend.h"
 #include "shell/data_folder.h"
+#include "platform/user_files.h"
 #include "shell/demo.h"
 #include "shell/shell.h"
 
@@ -86,7 +88,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ok = hasValue && ParseTickMs(v, o.Sdl.TickMs);
       ++i;
     } else if (a == "--record" || a == "--play" || a == "--timedemo" || a == "--trace") {
-      ok = hasValue;
+      ok = hasValue && !v.empty();  // an empty name is no file, not "none given"
       (a == "--record" ? o.Record : a == "--play" ? o.Play : a == "--timedemo" ? o.TimeDemo : o.Trace) = v;
       ++i;
     } else if (a == "--data" || a == "--soundfont") {
@@ -169,14 +171,18 @@ int main(int argc, char** argv) {
   }
   Backend& backend = wrapper ? *wrapper : *base;
 
-  std::ofstream trace;
-  if (!options.Trace.empty()) {
-    trace.open(options.Trace, std::ios::trunc);
-    if (!trace) {
-      std::cerr << "zorblix: cannot write " << options.Trace << '\n';
-      return 2;
-    }
+  OutputFile trace;
+  if (!options.Trace.empty() && !trace.Open(options.Trace)) {
+    std::cerr << "zorblix: " << trace.Error() << '\n';
+    return 2;
   }
+  auto* recorder = dynamic_cast<RecordingBackend*>(wrapper.get());
+  // The demo's end and the trace's last lines are written before anything
+  // can stop the program for good (a signal during the error message box).
+  auto finishFiles = [&] {
+    if (recorder) recorder->Finish();
+    if (trace.IsOpen()) trace.Flush();
+  };
 
   // Every file named on the command line is open by now: the game reads its
   // level files and music from the data folder, as from the current directory.
@@ -196,21 +202,34 @@ int main(int argc, char** argv) {
   long long ticks = 0;
   int status = 0;
   try {
-    ticks = RunTimer1(*game, trace.is_open() ? &trace : nullptr);
+    std::function<void(long long)> traceTick;
+    if (trace.IsOpen())
+      traceTick = [&](long long tick) {
+        trace.Stream() << TraceLine(*game, tick) << '\n';
+        trace.Check();
+      };
+    ticks = RunTimer1(*game, traceTick);
   } catch (const ProgramClosing&) {
     // The window was closed, a signal came or the demo ran out: leave at
     // once, wherever the game was.
     ticks = headless ? headless->Ticks : 0;
   } catch (const LevelError& e) {
+    finishFiles();
     backend.ShowError(std::string("Zorblix cannot go on: ") + e.what() + " (in " + data.Found + ")");
     status = 1;
   }
-  if (auto* recorder = dynamic_cast<RecordingBackend*>(wrapper.get())) recorder->Finish();
+  finishFiles();
 
   if (!options.TimeDemo.empty() && status == 0) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("ticks %lld\nseconds %.3f\nticks per second %.0f\nhash %016llx\n", ticks, seconds,
                 seconds > 0 ? ticks / seconds : 0.0, static_cast<unsigned long long>(GameHash(*game)));
   }
+  // A demo or trace that could not be written fully is no success.
+  for (const std::string& error : {recorder ? recorder->WriteError() : std::string(), trace.Error()})
+    if (!error.empty()) {
+      std::cerr << "zorblix: " << error << '\n';
+      status = status ? status : 1;
+    }
   return status;
 }

@@ -7,9 +7,9 @@ void Timer1Timer(Game& g);
 void GameTick(Game& g);
 void GameReset(Game& g);
 
-#include <ostream>
+#include <functional>
 
 // Timer1: waits for each tick and runs Timer1Timer until the application is
-// told to terminate; writes a line of JSON per tick to the trace if given.
-// Returns the ticks run.
-long long RunTimer1(Game& g, std::ostream* trace = nullptr);
+// told to terminate; after each tick calls afterTick, if given, with the
+// ticks run so far (the trace writes its line there). Returns the ticks run.
+long long RunTimer1(Game& g, const std::function<void(long long tick)>& afterTick = {});

@@ -58,7 +58,7 @@ std::uint64_t PlayDemo(const Demo& d, std::string* trace = nullptr) {
   g.FixedSeed = d.Seed;
   std::ostringstream lines;
   try {
-    RunTimer1(g, &lines);
+    RunTimer1(g, [&](long long tick) { lines << TraceLine(g, tick) << '\n'; });
   } catch (const ProgramClosing&) {
   }
   if (trace) *trace = lines.str();
