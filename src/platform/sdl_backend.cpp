@@ -31,6 +31,9 @@ constexpr std::int64_t PumpSlice = 10 * Millisecond;  // the longest stretch wit
 volatile std::sig_atomic_t QuitSignalled = 0;
 
 extern "C" void OnQuitSignal(int) { QuitSignalled = 1; }
+// While the error box waits for the player nothing pumps: an ending signal
+// ends the program there, with the status of the error it shows.
+extern "C" void OnQuitSignalInErrorBox(int) { _exit(1); }
 
 std::int64_t NowNs() {
   timespec ts{};
@@ -89,13 +92,16 @@ struct QuitSignals {
   struct sigaction Old[std::size(EndingSignals)] {};
   QuitSignals() {
     QuitSignalled = 0;
-    struct sigaction sa {};
-    sa.sa_handler = OnQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no restart: a sleep ends at once
-    for (std::size_t i = 0; i < std::size(EndingSignals); ++i) sigaction(EndingSignals[i], &sa, &Old[i]);
+    Catch(OnQuitSignal, Old);
   }
   ~QuitSignals() { Restore(); }
+  void Catch(void (*handler)(int), struct sigaction* old) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no restart: a sleep ends at once
+    for (std::size_t i = 0; i < std::size(EndingSignals); ++i) sigaction(EndingSignals[i], &sa, old ? &old[i] : nullptr);
+  }
   void Restore() {
     for (std::size_t i = 0; i < std::size(EndingSignals); ++i) sigaction(EndingSignals[i], &Old[i], nullptr);
   }
@@ -201,8 +207,9 @@ class SdlBackend final : public Backend {
 
   void ShowError(const std::string& message) override {
     std::cerr << message << '\n';
-    // The message box waits for the player; a signal may still end the program meanwhile.
-    signals_.Restore();
+    // The message box waits for the player; a signal may still end the
+    // program meanwhile (whatever it wrote is complete by now).
+    signals_.Catch(OnQuitSignalInErrorBox, nullptr);
     ShowMessageBox(video_.get(), message);
   }
 

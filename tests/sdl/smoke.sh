@@ -2,7 +2,8 @@
 # The real program in a real window, on a private X server (Xvfb):
 #   smoke.sh show-and-close ZORBLIX DATA  - it opens its window, draws the opening, and
 #                                           ends with status 0 within a second of Alt+F4
-#   smoke.sh sigterm ZORBLIX DATA         - the same for SIGTERM
+#   smoke.sh sigterm ZORBLIX DATA         - the same for SIGTERM, SIGHUP (the terminal
+#   smoke.sh sighup|sigquit ZORBLIX DATA    closing) and SIGQUIT
 #   smoke.sh window-destroyed ZORBLIX DATA - the same when its window is destroyed from outside
 #   smoke.sh keys ZORBLIX DATA            - keys held on the keyboard reach the game's input
 #                                           states (seen in a demo recorded of the run)
@@ -15,31 +16,10 @@ mode=$1
 game=$2
 data=${3:-}
 demo=${4:-}
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
+source "$(dirname "$0")/xvfb.sh"
 
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/stderr" ] && { echo "--- the program's stderr:"; cat "$work/stderr"; }
-  exit 1
-}
-
-cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# In the sanitizer build the leak check at exit takes longer than the second
-# the program has to end in, and would mostly find the X11 and sound
-# libraries' own memory; the game's leaks are the unit tests' business.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # No sound card is needed: SDL's dummy device takes the sound where none exists.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 if [ "$mode" = no-display ]; then
   env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= "$game" --window >"$work/stdout" 2>"$work/stderr"
@@ -50,14 +30,7 @@ if [ "$mode" = no-display ]; then
   exit 0
 fi
 
-# A private X server on a free display number, which it tells us itself.
-# -noreset: the server must not restart each time its last client (xdotool,
-# import) goes, or the game could find it restarting.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb
 
 cd "$data" || fail "no data folder $data"
 
@@ -117,14 +90,7 @@ game_pid=$!
 
 # Wait for the window, then for a picture on the screen (the opening's first
 # frames may still be black).
-window=
-for _ in $(seq 100); do
-  window=$(timeout 5 xdotool search --name "^Zorblix - Veltrano 2000\$" 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the program ended before its window opened"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window captioned \"Zorblix - Veltrano 2000\" within 10 s"
+wait_for_window
 
 if [ "$mode" = show-and-close ]; then
   drawn=
@@ -159,8 +125,8 @@ case $mode in
   show-and-close | keys)
     timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
     ;;
-  sigterm)
-    kill -TERM "$game_pid"
+  sigterm | sighup | sigquit)
+    kill -"${mode^^}" "$game_pid"
     ;;
   window-destroyed)
     timeout 5 xdotool windowclose "$window" 2>/dev/null
