@@ -77,8 +77,7 @@ bool NextLine(std::istream& in, std::string& line, const std::string& file, int 
   return true;
 }
 
-// Reads one level file into its plane of the store. Lines after the 640th
-// are never looked at.
+// Reads one level file into its plane of the store.
 void LoadLevelFile(MazeStore& store, int level) {
   const std::string file = LevelFileName(level);
   // A folder or a device under the level's name is refused before it is opened.
@@ -86,6 +85,13 @@ void LoadLevelFile(MazeStore& store, int level) {
     throw LevelError(file + ": cannot open the level file (" + why + ")");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw LevelError(file + ": cannot open the level file (" + std::strerror(errno) + ")");
+  ReadLevel(in, file, store, level);
+}
+
+}  // namespace
+
+// Lines after the 640th are never looked at.
+void ReadLevel(std::istream& in, const std::string& file, MazeStore& store, int level) {
   std::string line;
   int lineNo = 0;
   for (int r = 1; r <= FileRows; ++r)
@@ -100,8 +106,6 @@ void LoadLevelFile(MazeStore& store, int level) {
       store.Write(r, k, level, *code);
     }
 }
-
-}  // namespace
 
 // Every level file is read into a copy of the store, which replaces the
 // game's store only when all sixteen have loaded: play never goes on from a

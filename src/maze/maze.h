@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <istream>
 #include <stdexcept>
 #include <string>
 
 struct Game;
+class MazeStore;
 
 // A level file that is missing, unreadable or malformed: names the file and the line.
 struct LevelError : std::runtime_error {
@@ -30,6 +32,9 @@ constexpr int CellOf(int pixel) { return pixel >= 0 ? pixel / 10 : -((9 - pixel)
 int CellUnder(const Game& g, int x, int y);
 
 void LoadLevels(Game& g);
+// Reads one level file's text into the plane of that level; a LevelError
+// names the file and the line at fault.
+void ReadLevel(std::istream& in, const std::string& file, MazeStore& store, int level);
 void DrawCell(Game& g, int row, int col);
 void RedrawMaze(Game& g);
 void StartLevel(Game& g);

@@ -1,5 +1,6 @@
 #include "shell/demo.h"
 
+#include <charconv>
 #include <cstring>
 #include <sstream>
 #include <type_traits>
@@ -30,6 +31,21 @@ std::string InputStatesText(const InputStates& states) {
   for (const KeyBinding& b : KeyMap())
     if (states[b.State]) text += (text.empty() ? "" : "+") + std::string(b.Name);
   return text.empty() ? "-" : text;
+}
+
+std::string DemoHeader(std::uint64_t seed, double tickMs) {
+  // The period in the fewest digits that read back as the same number.
+  char ms[32];
+  const auto written = std::to_chars(ms, ms + sizeof ms, tickMs);
+  return std::string(Magic) + "\nseed " + std::to_string(seed) + "\ntick-ms " + std::string(ms, written.ptr) + '\n';
+}
+
+std::string RunLine(const KeyRun& run) { return std::to_string(run.Polls) + ' ' + InputStatesText(run.States) + '\n'; }
+
+std::string DemoText(const Demo& demo) {
+  std::string text = DemoHeader(demo.Seed, demo.TickMs);
+  for (const KeyRun& run : demo.Runs) text += RunLine(run);
+  return text + "end\n";
 }
 
 Demo ParseDemo(std::string_view text) {
@@ -101,7 +117,7 @@ Demo LoadDemo(const std::string& path) {
 RecordingBackend::RecordingBackend(Backend& inner, const std::string& path, std::uint64_t seed, double tickMs)
     : ForwardingBackend(inner) {
   if (!out_.Open(path)) throw DemoError(out_.Error());
-  out_.Stream() << Magic << "\nseed " << seed << "\ntick-ms " << tickMs << '\n';
+  out_.Stream() << DemoHeader(seed, tickMs);
   out_.Flush();
 }
 
@@ -109,7 +125,7 @@ RecordingBackend::~RecordingBackend() { Finish(); }
 
 void RecordingBackend::WriteRun() {
   if (run_.Polls == 0) return;
-  out_.Stream() << run_.Polls << ' ' << InputStatesText(run_.States) << '\n';
+  out_.Stream() << RunLine(run_);
   out_.Flush();
 }
 

@@ -40,6 +40,10 @@ struct DemoError : std::runtime_error {
 };
 
 Demo ParseDemo(std::string_view text);
+// The demo as its file holds it; ParseDemo reads it back as the same demo.
+std::string DemoText(const Demo& demo);
+std::string DemoHeader(std::uint64_t seed, double tickMs);  // the first three lines
+std::string RunLine(const KeyRun& run);                      // "3 KeyLeft+KeyUp\n"
 Demo LoadDemo(const std::string& path);
 std::string InputStatesText(const InputStates& states);  // "KeyLeft+KeyUp", or "-"
 
