@@ -2,6 +2,7 @@
 #   make run    install what is missing, build, and start the game in data/
 #   make test   install what is missing, build twice (optimised, and with
 #               AddressSanitizer + UndefinedBehaviorSanitizer), run every test
+#               (a short soak among them), and fuzz each reader for 20 s
 # Options for the game go in ARGS, e.g. make run ARGS="--window --scale 3".
 #   make install / make uninstall   PREFIX (default /usr/local) and DESTDIR
 #   make package                    build/package/zorblix_<version>_<arch>.deb
@@ -9,12 +10,18 @@
 PACKAGES := g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
             libfluidsynth-dev fluidsynth timgm6mb-soundfont libgtest-dev \
             libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick sox \
-            libpng-dev desktop-file-utils appstream lintian man-db groff dpkg-dev file
+            libpng-dev desktop-file-utils appstream lintian man-db groff dpkg-dev file \
+            clang libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 GAME := build/release/src/zorblix
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-release test-sanitize bench bench-memory contact-sheet assets \
+# The long checks, by hand: make fuzz SECONDS=N, make soak TICKS=N [SOAK_ARGS=--broken-levels].
+SECONDS ?= 60
+TICKS ?= 1000000
+SOAK_ARGS ?=
+
+.PHONY: deps build run test test-release test-sanitize test-fuzz fuzz soak bench bench-memory contact-sheet assets \
         install uninstall package clean
 
 deps:
@@ -32,7 +39,7 @@ build: deps
 run: build
 	cd data && ../$(GAME) $(ARGS)
 
-test: test-release test-sanitize
+test: test-release test-sanitize test-fuzz
 
 test-release: deps
 	cmake --preset release
@@ -43,6 +50,21 @@ test-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize --parallel 2
+
+test-fuzz:
+	$(MAKE) fuzz SECONDS=20
+
+# Each libFuzzer target of fuzz/ for SECONDS seconds (clang build in build/fuzz).
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	fuzz/run.sh $(SECONDS)
+
+# Random play on the sanitizer build for TICKS ticks, seed after seed.
+soak: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+	cd data && ../build/sanitize/tools/soak/zorblix-soak --game ../build/sanitize/src/zorblix --ticks $(TICKS) $(SOAK_ARGS)
 
 # The benchmarks, by hand: the tick and drawing headless, then presenting
 # through the SDL backend (in a virtual 1280 x 800 screen when no display is set).

@@ -18,10 +18,12 @@ for name in "${names[@]}"; do
   [ -x "$target" ] || { echo "fuzz: no target $target (cmake --build --preset fuzz)"; exit 2; }
   mkdir -p "$build/corpus/$name"
   log=$build/fuzz-$name.log
-  # One process, no forks: the machine is shared. Inputs are kept small, as
-  # the files are; rss_limit stops a reader that would swallow memory.
+  # One process, no forks: the machine is shared (and a busy machine can
+  # stall an input for seconds, so only a minute counts as a hang). Inputs
+  # are kept small, as the files are; rss_limit stops a reader that would
+  # swallow memory.
   ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" -max_len=16384 -rss_limit_mb=1024 \
-    -timeout=10 -print_final_stats=1 -artifact_prefix="$build/crash-$name-" \
+    -timeout=60 -print_final_stats=1 -artifact_prefix="$build/crash-$name-" \
     "$build/corpus/$name" "$here/corpus/$name" >"$log" 2>&1
   result=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')

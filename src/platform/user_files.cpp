@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 
 std::string WhyNotARegularFile(const std::string& path) {
   struct stat info {};
@@ -58,4 +59,14 @@ bool OutputFile::Check() {
 bool OutputFile::Flush() {
   out_.flush();
   return Check();
+}
+
+bool TellWriteErrors(const char* program, std::initializer_list<std::string> errors) {
+  bool any = false;
+  for (const std::string& error : errors)
+    if (!error.empty()) {
+      std::cerr << program << ": " << error << '\n';
+      any = true;
+    }
+  return any;
 }

@@ -17,6 +17,7 @@ std::string WhyNotARegularFile(const std::string& path);
 bool ReadUserFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& error);
 
 #include <fstream>
+#include <initializer_list>
 
 // A file written for the player — a demo, a trace. A write that fails (a
 // full disk, /dev/full) does not stop play: the first failure is kept with
@@ -37,3 +38,7 @@ class OutputFile {
   std::ofstream out_;
   std::string path_, error_;
 };
+
+// After the game: tells on stderr, after "program: ", every write error
+// that is not "" (a demo or trace written only in part). True if there was one.
+bool TellWriteErrors(const char* program, std::initializer_list<std::string> errors);

@@ -226,10 +226,7 @@ int main(int argc, char** argv) {
                 seconds > 0 ? ticks / seconds : 0.0, static_cast<unsigned long long>(GameHash(*game)));
   }
   // A demo or trace that could not be written fully is no success.
-  for (const std::string& error : {recorder ? recorder->WriteError() : std::string(), trace.Error()})
-    if (!error.empty()) {
-      std::cerr << "zorblix: " << error << '\n';
-      status = status ? status : 1;
-    }
+  if (TellWriteErrors("zorblix", {recorder ? recorder->WriteError() : std::string(), trace.Error()}) && status == 0)
+    status = 1;
   return status;
 }

@@ -20,6 +20,7 @@
 #include "hero/hero.h"
 #include "maze/maze.h"
 #include "platform/headless_backend.h"
+#include "platform/user_files.h"
 #include "shell/demo.h"
 #include "shell/shell.h"
 
@@ -264,13 +265,10 @@ int main(int argc, char** argv) {
   }
   Backend& backend = recorder ? static_cast<Backend&>(*recorder) : botBackend;
 
-  std::ofstream trace;
-  if (!o.Trace.empty()) {
-    trace.open(o.Trace, std::ios::trunc);
-    if (!trace) {
-      std::cerr << "zorblix-autoplay: cannot write " << o.Trace << '\n';
-      return 2;
-    }
+  OutputFile trace;
+  if (!o.Trace.empty() && !trace.Open(o.Trace)) {
+    std::cerr << "zorblix-autoplay: " << trace.Error() << '\n';
+    return 2;
   }
 
   auto game = std::make_unique<Game>(backend);
@@ -295,7 +293,10 @@ int main(int argc, char** argv) {
         o.RecklessAfter = -1;  // once: the next game is played with care again
       }
       watch.AfterTick(g, headless.Ticks);
-      if (trace.is_open()) trace << TraceLine(g, headless.Ticks) << '\n';
+      if (trace.IsOpen()) {
+        trace.Stream() << TraceLine(g, headless.Ticks) << '\n';
+        trace.Check();
+      }
       // After the victory a playtest has seen every level.
       if (o.Lives > 0 && g.GameWon == 1) botBackend.StopNow = true;
     }
@@ -306,6 +307,10 @@ int main(int argc, char** argv) {
     status = 1;
   }
   if (recorder) recorder->Finish();
+  if (trace.IsOpen()) trace.Flush();
+  // A demo or trace that could not be written fully is no success.
+  if (TellWriteErrors("zorblix-autoplay", {recorder ? recorder->WriteError() : std::string(), trace.Error()}) && status == 0)
+    status = 1;
 
   const long long ticks = headless.Ticks;
   std::printf("ticks %lld\ngame seconds %.1f\npolls %lld\ngames %d\nhighest level %d\nlives lost %d\n"
