@@ -8,7 +8,7 @@
 #include <string>
 
 #include "maze/maze.h"
-#include "maze/maze_store.h"
+#include "core/maze_store.h"
 
 namespace {
 

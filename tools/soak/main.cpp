@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "shell/demo.h"
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 namespace fs = std::filesystem;
 
