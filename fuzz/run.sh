@@ -9,7 +9,7 @@ set -u
 seconds=${1:?usage: fuzz/run.sh SECONDS [NAME...]}
 shift
 here=$(cd "$(dirname "$0")" && pwd)
-build=$here/../build/fuzz
+build=$(cd "$here/.." && pwd)/build/fuzz
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=($(ls "$here/corpus"))
 status=0
