@@ -75,7 +75,8 @@ case $case_ in
     # Play goes on; after it the program says what was lost and fails.
     start --record /dev/full
     wait_for_window
-    sleep 2
+    # The story's music comes once the opening has begun.
+    for _ in $(seq 300); do [ "$(sound_heard)" = sound ] && break; sleep 0.1; done
     kill -TERM "$game_pid"
     wait_for_end 5
     expect_status 1
