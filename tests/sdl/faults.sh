@@ -7,7 +7,7 @@
 #   midi-folder     level1.mid and 1.mid are folders          the demo runs out         0       plays on (waves, other music)
 #   record-full     --record /dev/full                        SIGTERM in the story      1       plays on until the end
 #   trace-full      --trace /dev/full                         the demo runs out         1       plays on until the end
-#   level-zero      level1.inc is a link to /dev/zero         SIGTERM at the error box  1       silent: nothing began
+#   level-zero      level2.inc is a link to /dev/zero         SIGTERM at the error box  1       silent: nothing began
 #   level-endless   level3.inc has a line of 4 MB, no end     SIGTERM at the error box  1       silent: nothing began
 #   empty-names     --record "", --trace "", --play "", --timedemo ""  at once       2       none: no sound device opened
 set -u
@@ -94,8 +94,8 @@ case $case_ in
     # Refused at once, naming the file (and the line); the error box waits
     # for the player, and SIGTERM there still leaves the demo complete.
     if [ "$case_" = level-zero ]; then
-      rm level1.inc && ln -s /dev/zero level1.inc
-      said='level1.inc: cannot open the level file (is not a regular file)'
+      rm level2.inc && ln -s /dev/zero level2.inc
+      said='level2.inc: cannot open the level file (is not a regular file)'
     else
       head -n 639 level3.inc >cut && head -c 4000000 /dev/zero | tr '\0' '2' >>cut && mv cut level3.inc
       said='level3.inc, line 640: the line is longer than 256 characters'
