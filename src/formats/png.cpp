@@ -1,0 +1,146 @@
+#include "formats/png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// libpng reports errors through a callback that must not return: the
+// message is kept and the call unwinds with longjmp to the setjmp of the
+// routine that called libpng.
+void OnError(png_structp png, png_const_charp message) {
+  auto* error = static_cast<std::string*>(png_get_error_ptr(png));
+  if (error) *error = message;
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Writes the rows to an open file; false with the reason in error.
+bool WriteRows(std::FILE* f, const PngImage& image, const std::vector<png_bytep>& rows, std::string& error) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
+  if (!png) return error = "out of memory", false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    if (error.empty()) error = "out of memory";
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_compression_level(png, 9);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width), static_cast<png_uint_32>(image.Height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, const_cast<png_bytepp>(rows.data()));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const PngImage& image, std::string& error) {
+  error.clear();
+  if (image.Width <= 0 || image.Height <= 0 ||
+      image.Pixels.size() != static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height)) {
+    error = path + ": the picture's size does not match its pixels";
+    return false;
+  }
+  std::vector<png_byte> bytes(image.Pixels.size() * 3);
+  for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
+    bytes[3 * i] = static_cast<png_byte>(image.Pixels[i] >> 16);
+    bytes[3 * i + 1] = static_cast<png_byte>(image.Pixels[i] >> 8);
+    bytes[3 * i + 2] = static_cast<png_byte>(image.Pixels[i]);
+  }
+  std::vector<png_bytep> rows(static_cast<std::size_t>(image.Height));
+  for (int y = 0; y < image.Height; ++y) rows[y] = bytes.data() + static_cast<std::size_t>(y) * image.Width * 3;
+
+  const std::string temporary = path + ".part";
+  bool written = false;
+  {
+    File f(std::fopen(temporary.c_str(), "wb"));
+    if (!f) {
+      error = "cannot write " + temporary + ": " + std::strerror(errno);
+      return false;
+    }
+    written = WriteRows(f.get(), image, rows, error);
+    if (std::fflush(f.get()) != 0 && written) {
+      error = std::strerror(errno);
+      written = false;
+    }
+  }
+  std::error_code ec;
+  if (written) std::filesystem::rename(temporary, path, ec);
+  if (!written || ec) {
+    if (ec) error = ec.message();
+    error = "cannot write " + path + ": " + error;
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+bool ReadPng(const std::string& path, PngImage& image, std::string& error) {
+  error.clear();
+  File f(std::fopen(path.c_str(), "rb"));
+  if (!f) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  png_byte signature[8] = {};
+  if (std::fread(signature, 1, sizeof signature, f.get()) != sizeof signature || png_sig_cmp(signature, 0, 8) != 0) {
+    error = path + ": not a PNG file";
+    return false;
+  }
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
+  if (!png) return error = "out of memory", false;
+  png_infop info = png_create_info_struct(png);
+  // Declared before setjmp so that a longjmp leaves them in a known state.
+  std::vector<png_byte> bytes;
+  std::vector<png_bytep> rows;
+  PngImage read;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    error = path + ": " + (error.empty() ? std::string("out of memory") : error);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, f.get());
+  png_set_sig_bytes(png, 8);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+  const int depth = png_get_bit_depth(png, info), type = png_get_color_type(png, info);
+  const int interlace = png_get_interlace_type(png, info);
+  if (depth != 8 || (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGBA) || interlace != PNG_INTERLACE_NONE ||
+      width == 0 || height == 0 || width > 16384 || height > 16384) {
+    error = path + ": not an 8-bit RGB or RGBA picture without interlacing";
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  const std::size_t channels = type == PNG_COLOR_TYPE_RGBA ? 4 : 3;
+  bytes.resize(static_cast<std::size_t>(width) * height * channels);
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = bytes.data() + static_cast<std::size_t>(y) * width * channels;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+
+  read.Width = static_cast<int>(width);
+  read.Height = static_cast<int>(height);
+  read.Pixels.resize(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < read.Pixels.size(); ++i) {
+    const png_byte* p = bytes.data() + i * channels;
+    read.Pixels[i] = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+  }
+  image = std::move(read);
+  return true;
+}
