@@ -429,19 +429,25 @@ struct Bot::Lookahead {
   int Run(const Game& g, int horizon) {
     static_cast<GameState&>(Sim) = g;
     Sim.Generator = g.Generator;
+    // The extra-life keys are left out: a life lost shows as one less.
     Sim.DXInput1.States = g.DXInput1.States;
+    Sim.DXInput1.States.reset(KeyF11).reset(KeyF9);
     FirstPoll = true;
     const int level = g.Level;
+    // At the faster speeds a later step of the same tick clears the caught
+    // flag, so the lives tell too.
+    auto caught = [&] { return Sim.HeroCaught || Sim.Lives < g.Lives; };
     HeroStep(Sim);
-    if (Sim.HeroCaught) return 0;
+    if (caught()) return 0;
     InkyStep(Sim);
     ClydeStep(Sim);
     BlinkyStep(Sim);
     PinkyStep(Sim);
     TickTail(Sim);
+    if (caught()) return 0;
     for (int t = 1; t <= horizon && Sim.Level == level; ++t) {
       GameTick(Sim);
-      if (Sim.HeroCaught) return t;
+      if (caught()) return t;
     }
     return horizon;
   }

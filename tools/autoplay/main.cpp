@@ -34,6 +34,9 @@ constexpr const char* Usage =
     "  --minutes M       stop after M minutes of game time, ticks of 15.625 ms (default 4)\n"
     "  --out FILE        write the game as a demo to FILE\n"
     "  --reckless-after M  after M minutes the bot stops looking out for the ghosts\n"
+    "  --speed-up        F1 in the first level, F2 in the second, F3 from the third on\n"
+    "  --cheat-below N   hold F11 with F9 in play while fewer than N lives are left\n"
+    "  --until-victory   stop in the menu after the victory (or after --minutes, if sooner)\n"
     "Playtest (no demo can be written with these):\n"
     "  --lives N         whenever fewer than N lives are left, give him N again\n"
     "  --start-level N   pass the levels before N at once at the start\n"
@@ -48,6 +51,9 @@ struct Options {
   int Lives = 0;
   int StartLevel = 1;
   bool Report = false;
+  bool SpeedUp = false;
+  int CheatBelow = 0;
+  bool UntilVictory = false;
 };
 
 // Returns -1 to go on, or the exit status to end with.
@@ -61,6 +67,12 @@ int ParseOptions(int argc, char** argv, Options& o) {
       return 0;
     } else if (a == "--report") {
       o.Report = true;
+    } else if (a == "--speed-up") {
+      o.SpeedUp = true;
+    } else if (a == "--until-victory") {
+      o.UntilVictory = true;
+    } else if (a == "--cheat-below") {
+      ok = ParseNumber(v, o.CheatBelow) && o.CheatBelow >= 1 && o.CheatBelow <= 99, ++i;
     } else if (a == "--seed") {
       ok = ParseNumber(v, o.Seed), ++i;
     } else if (a == "--minutes") {
@@ -90,22 +102,42 @@ int ParseOptions(int argc, char** argv, Options& o) {
 
 // The headless backend with the bot's keys instead of a script. The poll
 // after the last tick ends the program, as a demo that runs out does.
+// Besides the bot's keys it may press the speed keys as the levels go by
+// and the extra-life keys when lives run short.
 class BotBackend : public ForwardingBackend {
  public:
-  explicit BotBackend(HeadlessBackend& inner) : ForwardingBackend(inner), headless_(inner) {}
-  void Attach(Bot* bot) { bot_ = bot; }
+  BotBackend(HeadlessBackend& inner, const Options& o) : ForwardingBackend(inner), headless_(inner), o_(o) {}
+  void Attach(Bot* bot, const Game* g) { bot_ = bot, g_ = g; }
   long long StopAtTick = 0;
   bool StopNow = false;
 
   InputStates PollInput(std::span<const KeyBinding> keyMap) override {
+    if (o_.UntilVictory && g_) {
+      // The victory has been seen once the game is won; the first poll of
+      // the menu after it ends the demo.
+      sawVictory_ = sawVictory_ || g_->GameWon == 1;
+      if (sawVictory_ && g_->GameWon == 0) StopNow = true;
+    }
     if (StopNow || headless_.Ticks >= StopAtTick) throw ProgramClosing{};
     headless_.PollInput(keyMap);  // counts the poll
-    return bot_ ? bot_->Keys() : InputStates{};
+    InputStates keys = bot_ ? bot_->Keys() : InputStates{};
+    if (!g_ || g_->StepCount == 0 || g_->GameWon == 1) return keys;
+    if (o_.SpeedUp && g_->Level != speedLevel_) {
+      // One press as each level begins: slow, normal, then fast.
+      speedLevel_ = g_->Level;
+      keys.set(speedLevel_ == 1 ? KeyF1 : speedLevel_ == 2 ? KeyF2 : KeyF3);
+    }
+    if (g_->Lives < o_.CheatBelow) keys.set(KeyF11).set(KeyF9);
+    return keys;
   }
 
  private:
   HeadlessBackend& headless_;
+  const Options& o_;
   Bot* bot_ = nullptr;
+  const Game* g_ = nullptr;
+  bool sawVictory_ = false;
+  int speedLevel_ = 0;
 };
 
 // Watches the game between ticks: the levels, the lives, and faults.
@@ -254,7 +286,7 @@ int main(int argc, char** argv) {
 
   HeadlessBackend headless;
   headless.SetTickMs(TickMs);
-  BotBackend botBackend(headless);
+  BotBackend botBackend(headless, o);
   botBackend.StopAtTick = static_cast<long long>(o.Minutes * 60000.0 / TickMs + 0.5);
   std::unique_ptr<RecordingBackend> recorder;
   try {
@@ -276,7 +308,7 @@ int main(int argc, char** argv) {
   g.SeedFixed = true;
   g.FixedSeed = o.Seed;
   Bot bot(g);
-  botBackend.Attach(&bot);
+  botBackend.Attach(&bot, &g);
   Watch watch;
 
   // The game timer as the game runs it, with the playtest's help between ticks.
