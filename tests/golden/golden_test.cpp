@@ -107,8 +107,20 @@ std::vector<FrameRule> LoadFrameRules() {
   return rules;
 }
 
-// The headless backend under a recorder of frames: it counts the presents
-// and keeps a copy of each one a rule asks for.
+// FNV-1a over 32-bit words.
+struct WordHash {
+  static constexpr std::uint64_t Offset = 1469598103934665603ULL;
+  std::uint64_t H = Offset;
+  void Add(std::uint64_t w) { H = (H ^ w) * 1099511628211ULL; }
+};
+
+// The headless backend under a recorder of frames: it keeps a copy of each
+// frame a rule asks for, and hashes every present in stretches of 1000 with
+// the polls and the virtual time before it and the sounds since the one
+// before: so the waits, the key checks and the sounds of every sequence
+// are pinned down. Before the first tick's set-up has ended (story,
+// opening, the first menu and what is chosen in it) the whole frame is
+// hashed too, which pins every line of the story and the credits.
 class FrameCatcher : public ForwardingBackend {
  public:
   FrameCatcher(HeadlessBackend& inner, std::vector<FrameRule> rules)
@@ -120,10 +132,23 @@ class FrameCatcher : public ForwardingBackend {
   // sounds since the present before: to choose frames by.
   void LogTo(const std::string& path) { log_.open(path, std::ios::trunc); }
   std::map<std::string, PngImage> Frames;
+  std::vector<std::uint64_t> Stretches;
+  long long Presents() const { return presents_; }
+  void Finish() {
+    if (presents_ % StretchTicks != 0) Stretches.push_back(hash_.H);
+  }
 
   void Present(const Surface& s, bool vsync) override {
     inner_.Present(s, vsync);
     ++presents_;
+    hash_.Add(static_cast<std::uint64_t>(headless_.Polls));
+    hash_.Add(static_cast<std::uint64_t>(headless_.VirtualUs));
+    if (game_ && game_->Started == 0)
+      for (const Pixel* p = s.Data(); p != s.Data() + Surface::Width * Surface::Height; ++p) hash_.Add(*p);
+    if (presents_ % StretchTicks == 0) {
+      Stretches.push_back(hash_.H);
+      hash_ = {};
+    }
     if (log_.is_open()) {
       log_ << "present " << presents_ << " poll " << polls_ << " tick " << headless_.Ticks << " level " << (game_ ? game_->Level : 0) << ' ' << sounds_ << '\n';
       sounds_.clear();
@@ -154,6 +179,7 @@ class FrameCatcher : public ForwardingBackend {
  private:
   void Heard(const std::string& line) {
     const int times = ++heard_[line];
+    for (char c : line) hash_.Add(static_cast<unsigned char>(c));
     sounds_ += "[" + line + "]";
     for (std::size_t i = 0; i < rules_.size(); ++i)
       if (rules_[i].Anchor == FrameRule::Sound && rules_[i].SoundLine == line && rules_[i].Occurrence == times)
@@ -164,6 +190,7 @@ class FrameCatcher : public ForwardingBackend {
   std::vector<FrameRule> rules_;
   std::vector<long long> targets_;  // the present to keep, -1 while the anchor has not come
   long long presents_ = 0, polls_ = 0;
+  WordHash hash_;
   std::ofstream log_;
   std::string sounds_;
   std::map<std::string, int> heard_;
@@ -202,9 +229,10 @@ class StretchHasher : public std::streambuf {
 };
 
 struct Outcome {
-  long long Ticks = 0;
+  long long Ticks = 0, Presents = 0;
   std::uint64_t Final = 0;
-  std::vector<std::uint64_t> Stretches;
+  std::vector<std::uint64_t> Stretches;        // of 1000 ticks of the trace
+  std::vector<std::uint64_t> ScreenStretches;  // of 1000 presents
 };
 
 struct Replay {
@@ -231,7 +259,9 @@ Replay Play(const fs::path& demoPath, const std::vector<FrameRule>& rules) {
   } catch (const ProgramClosing&) {
   }
   hasher.Finish();
-  return {{headless.Ticks, GameHash(*game), hasher.Stretches}, std::move(catcher.Frames)};
+  catcher.Finish();
+  return {{headless.Ticks, catcher.Presents(), GameHash(*game), hasher.Stretches, catcher.Stretches},
+          std::move(catcher.Frames)};
 }
 
 fs::path HashesPath(const std::string& demo) { return GoldenDir / (fs::path(demo).stem().string() + ".hashes"); }
@@ -245,6 +275,8 @@ std::optional<Outcome> LoadOutcome(const std::string& demo) {
     std::istringstream words(line);
     if (!(words >> word) || word[0] == '#') continue;
     if (word == "ticks") words >> o.Ticks;
+    if (word == "presents") words >> o.Presents;
+    if (word == "screens" && words >> word >> hex) o.ScreenStretches.push_back(std::stoull(hex, nullptr, 16));
     if (word == "final" && words >> hex) o.Final = std::stoull(hex, nullptr, 16);
     if (word == "stretch" && words >> word >> hex) o.Stretches.push_back(std::stoull(hex, nullptr, 16));
   }
@@ -253,12 +285,17 @@ std::optional<Outcome> LoadOutcome(const std::string& demo) {
 
 void SaveOutcome(const std::string& demo, const Outcome& o) {
   std::ofstream f(HashesPath(demo), std::ios::trunc);
-  f << "# " << demo << ", made by `make golden-record`: the ticks it runs, the hash --timedemo prints at\n"
-    << "# its end, and a hash of each 1000 ticks of its --trace (the lines of ticks 1-1000, 1001-2000, ...).\n"
-    << "ticks " << o.Ticks << "\nfinal " << Hex(o.Final) << '\n';
-  for (std::size_t i = 0; i < o.Stretches.size(); ++i)
-    f << "stretch " << i * StretchTicks + 1 << '-' << std::min<long long>((i + 1) * StretchTicks, o.Ticks) << ' '
-      << Hex(o.Stretches[i]) << '\n';
+  f << "# " << demo << ", made by `make golden-record`: the ticks and presents it runs, the hash --timedemo\n"
+    << "# prints at its end, a hash of each 1000 ticks of its --trace (the lines of ticks 1-1000, 1001-2000,\n"
+    << "# ...) and of each 1000 presents (polls, time and sounds; the screen too before the first tick ends).\n"
+    << "ticks " << o.Ticks << "\npresents " << o.Presents << "\nfinal " << Hex(o.Final) << '\n';
+  auto stretches = [&](const char* word, const std::vector<std::uint64_t>& hashes, long long total) {
+    for (std::size_t i = 0; i < hashes.size(); ++i)
+      f << word << ' ' << i * StretchTicks + 1 << '-' << std::min<long long>((i + 1) * StretchTicks, total) << ' '
+        << Hex(hashes[i]) << '\n';
+  };
+  stretches("stretch", o.Stretches, o.Ticks);
+  stretches("screens", o.ScreenStretches, o.Presents);
 }
 
 // What differs first, in words; empty when nothing does.
@@ -268,6 +305,13 @@ std::string FirstDifference(const Outcome& want, const Outcome& got) {
     if (want.Stretches[i] != got.Stretches[i])
       return "ticks " + std::to_string(i * StretchTicks + 1) + "-" + std::to_string((i + 1) * StretchTicks) +
              " are the first stretch whose trace differs";
+  const std::size_t screens = std::min(want.ScreenStretches.size(), got.ScreenStretches.size());
+  for (std::size_t i = 0; i < screens; ++i)
+    if (want.ScreenStretches[i] != got.ScreenStretches[i])
+      return "presents " + std::to_string(i * StretchTicks + 1) + "-" + std::to_string((i + 1) * StretchTicks) +
+             " are the first stretch whose waits, polls, sounds or front-end screens differ";
+  if (want.Presents != got.Presents)
+    return "the demo made " + std::to_string(got.Presents) + " presents instead of " + std::to_string(want.Presents);
   if (want.Ticks != got.Ticks)
     return "the trace agrees as far as both go, but the demo ran " + std::to_string(got.Ticks) + " ticks instead of " +
            std::to_string(want.Ticks);
@@ -327,6 +371,8 @@ TEST_P(GoldenDemo, PlaysAsRecordedAndShowsTheGoldenFrames) {
   EXPECT_EQ(difference, "") << demo << ": " << difference << ". See it with: cd data && ../build/release/src/zorblix "
                             << "--timedemo ../tests/golden/" << demo << " --trace ../" << demo << ".jsonl";
 
+  // Recording is about play; the pictures are blessed on their own.
+  if (Mode() == "record") return;
   for (const FrameRule& r : rules) {
     const auto frame = replay.Frames.find(r.Name);
     if (frame == replay.Frames.end()) {
