@@ -159,6 +159,32 @@ TEST(GhostStep, FrightenedGhostInADeadEndDrawsFortyOneTimesPerStep) {
   EXPECT_GE(stoodStill, 1) << "pick a seed that stands still first";
 }
 
+// When the fortieth draw finds the open way, the turn still takes one more
+// draw as it comes: the way back, or a wall to stand facing.
+TEST(GhostStep, FortiethDrawAcceptedIsStillReplacedByADrawTakenAsItComes) {
+  // seed, the direction the forty-first draw gives
+  const std::vector<std::pair<std::uint64_t, int>> cases = {{16608, Left}, {1066207, Up}, {943823, Right}};
+  for (const auto& [seed, last] : cases) {
+    TestGame t;
+    Game& g = t.g();
+    LayCorridor(t, 5, 2, 30);
+    Place(g, GhostId::Clyde, 100, 50, Right);
+    g.ClydeScared = 150;  // the steady look draws no number
+    g.Generator.Seed(seed);
+    RandomGenerator draws;
+    draws.Seed(seed);
+    for (int i = 1; i < 40; ++i) ASSERT_NE(PickedDir[draws.Random(4)], Right) << seed << ": draw " << i;
+    ASSERT_EQ(PickedDir[draws.Random(4)], Right) << seed << ": the fortieth draw must find the way on";
+    ASSERT_EQ(PickedDir[draws.Random(4)], last) << seed;
+    ClydeStep(g);
+    EXPECT_EQ(g.Generator.State(), draws.State()) << seed;
+    EXPECT_EQ(g.PickTries, 40) << seed;
+    EXPECT_EQ(g.ClydeDir, last) << seed;
+    EXPECT_EQ(g.ClydeX, last == Left ? 99 : last == Right ? 101 : 100) << seed;
+    EXPECT_EQ(g.ClydeY, 50) << seed;
+  }
+}
+
 struct HouseCase {
   int X, Y, HeroX, HeroY, Wanted;
 };

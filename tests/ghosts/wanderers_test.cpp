@@ -84,6 +84,32 @@ TEST(Pinky, FrightenedTurnsAtRandomBetweenCellCentres) {
   EXPECT_EQ(g.PinkyX, 56);
 }
 
+// Frightened on a cell centre, Pinky makes two random turns in a row: the
+// second bars only the way back from the first, so at a junction he can
+// come back the way he went.
+TEST(Pinky, FrightenedTurnsTwiceOnACellCentreAndCanTurnBack) {
+  TestGame t;
+  Game& g = t.g();
+  LayCorridor(t, 5, 2, 30);
+  g.Maze.Write(4, 10, 1, 0);  // a way up at Pinky's cell
+  Place(g, GhostId::Pinky, 100, 50, Right);
+  g.PinkyScared = 150;        // the steady look draws no number
+  g.Generator.Seed(23);
+  RandomGenerator draws;
+  draws.Seed(23);
+  int first = 0, second = 0;
+  do first = PickedDir[draws.Random(4)];
+  while (first != Up && first != Right);  // going right: not left, no way down
+  do second = PickedDir[draws.Random(4)];
+  while (second == Down);                  // going up now: not down
+  ASSERT_EQ(first, Up) << "pick a seed whose first turn goes up";
+  ASSERT_EQ(second, Left) << "and whose second goes back left";
+  PinkyStep(g);
+  EXPECT_EQ(g.Generator.State(), draws.State());
+  EXPECT_EQ(g.PinkyDir, Left);
+  EXPECT_EQ(g.PinkyX, 99);
+}
+
 // With the hero right beside him Clyde still turns at random, and writes no
 // distance pair.
 TEST(Clyde, NeverChases) {

@@ -150,3 +150,46 @@ TEST(Timer1Timer, FirstTickStartsLevelOneAfterTheMenu) {
 }
 
 }  // namespace
+
+// Counts, at every present, whether the points text and the eaten-ghost
+// marker are on the surface.
+struct PopUpWatch : HeadlessBackend {
+  std::vector<bool> Text, Marker;
+  void Present(const Surface& s, bool vsync) override {
+    HeadlessBackend::Present(s, vsync);
+    bool text = false, marker = false;
+    for (int y = 90; y <= 100; ++y)
+      for (int x = 145; x <= 174; ++x) text = text || s.At(x, y) == clWhite;
+    for (int y = 130; y < 140; ++y)
+      for (int x = 250; x < 260; ++x) marker = marker || s.At(x, y) != clBlack;
+    Text.push_back(text);
+    Marker.push_back(marker);
+  }
+};
+
+// An item eaten in a tick shows its points in that tick's frame and the 49
+// after it, drawn before each present and erased after it; a ghost eaten
+// shows its marker in 199 frames, redrawn after the cells under it are
+// blackened at the start of every tick.
+TEST(GameTick, PointsShowFiftyFramesAndTheMarkerOneHundredNinetyNine) {
+  PopUpWatch backend;
+  Game g(backend);
+  for (int r = 1; r <= 20; ++r)
+    for (int k = 1; k <= 32; ++k) g.Maze.Write(r, k, 1, 88);
+  for (int k = 15; k <= 18; ++k) g.Maze.Write(10, k, 1, 0);  // under the points box
+  g.Maze.Write(14, 26, 1, 0);                                   // under the marker
+  g.Maze.Write(2, 2, 1, 2);                                     // a pellet keeps the level open
+  g.Started = 1;
+  g.HeroX = 60, g.HeroY = 150;  // walled in, as the ghosts are at home
+  g.PointsShown = 300, g.PointsShowTime = 50;  // as if eaten in the first tick's steps
+  g.EatenPoints = 400, g.EatenMarkX = 250, g.EatenMarkY = 130, g.EatenShowTime = 200;
+  for (int tick = 0; tick < 260; ++tick) {
+    GameTick(g);
+    EXPECT_EQ(g.DXDraw1.Surface.At(150, 95), clBlack) << "erased after the present of tick " << tick;
+  }
+  ASSERT_EQ(backend.Text.size(), 260u);
+  for (std::size_t i = 0; i < backend.Text.size(); ++i) {
+    EXPECT_EQ(backend.Text[i], i < 50) << "frame " << i;
+    EXPECT_EQ(backend.Marker[i], i < 199) << "frame " << i;
+  }
+}
