@@ -22,7 +22,7 @@ TICKS ?= 1000000
 SOAK_ARGS ?=
 
 .PHONY: deps build run test test-release test-sanitize test-fuzz fuzz soak bench bench-memory contact-sheet assets \
-        install uninstall package clean
+        golden-record golden-bless install uninstall package clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -112,6 +112,15 @@ assets: build
 	build/release/tools/sound/zorblix-sound --out assets/waves
 	build/release/tools/music/zorblix-music --out data
 	build/release/tools/levelc/zorblix-levelc --all tools/levels data
+
+# The golden demos and frames of tests/golden/ (its README.md). After a
+# deliberate change of play: the bot's demos and every demo's hashes anew.
+# After a deliberate change of a screen: the pictures anew (look at them).
+golden-record: build
+	tests/golden/record.sh build/release
+
+golden-bless: build
+	cd data && ZORBLIX_GOLDEN=bless ../build/release/tests/golden/test_golden
 
 clean:
 	rm -rf build
