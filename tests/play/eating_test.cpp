@@ -4,6 +4,7 @@
 
 #include "ghosts/ghosts.h"
 #include "hero/hero.h"
+#include "maze/maze.h"
 #include "play/play_fixture.h"
 
 namespace {
@@ -209,6 +210,8 @@ TEST(NextLevel, PutsEveryoneHomeCalmAndClearsTheLevelsCounters) {
   g.EatenShowTime = 120;
   g.PointsShowTime = 30;
   g.GhostEatCount = 3;
+  // Marks in the level just played, the next and a later one.
+  for (int level : {3, 4, 9}) g.Maze.Write(5, 5, level, 777);
 
   NextLevel(g);
 
@@ -225,6 +228,13 @@ TEST(NextLevel, PutsEveryoneHomeCalmAndClearsTheLevelsCounters) {
   EXPECT_EQ(g.Lives, 4);  // the first level-complete screen of the run gives none
   EXPECT_EQ(g.PointsShowTime, 30);
   EXPECT_EQ(g.GhostEatCount, 3);
+  // Every level is read anew from its file.
+  PlayGame files;
+  LoadLevels(files.g());
+  for (int level : {3, 4, 9})
+    for (int r = 1; r <= 20; ++r)
+      for (int k = 1; k <= 32; ++k)
+        ASSERT_EQ(g.Maze.Read(r, k, level), files.g().Maze.Read(r, k, level)) << level << ": " << r << "," << k;
   // The level-complete screen came first.
   ASSERT_GE(t.Backend.Events.size(), 2u);
   EXPECT_EQ(t.Backend.Events[0], "stop music");
