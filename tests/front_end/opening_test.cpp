@@ -40,6 +40,11 @@ TEST(Opening, EscDuringTheAnimationEndsAtTheNextFrame) {
       {10, false},           // Clyde carrying the first piece
       {1165 + 100, true},    // the hero's first run
       {1165 + 752, true},    // the check after "presents"
+      {1165 + 753, true},    // after the author's line
+      {1165 + 754, true},    // after the coarsest title
+      {1165 + 755, true},    // after the coarser one
+      {1165 + 756, true},    // after the fine one
+      {1165 + 757, true},    // after the sharp title, before its 6.5 s
   };
   for (auto [after, music] : cases) {
     TestGame t;
@@ -48,6 +53,7 @@ TEST(Opening, EscDuringTheAnimationEndsAtTheNextFrame) {
     EXPECT_EQ(t.Backend.Polls, StoryPolls + after + 1) << after;
     EXPECT_EQ(t.CountSound("music 2.mid"), music ? 1 : 0) << after;
     EXPECT_EQ(t.At(140, 110), clBlack) << after;
+    EXPECT_EQ(CountSleeps(t.Backend, 6500), 0) << after;  // the sharp title's wait is skipped too
   }
 }
 
