@@ -1,7 +1,8 @@
 // Golden demos and frames: every demo in tests/golden/ is played headless
-// and must give the ticks, the hash of each 1000 ticks of its trace and the
-// final hash kept in its .hashes file; the frames that frames.txt names must
-// equal the pictures in tests/golden/frames/ pixel for pixel.
+// and must give what its .hashes file keeps: the ticks and presents, the
+// hash of each 1000 ticks of its trace and of each 1000 presents, and the
+// final hash; the frames that frames.txt names must equal the pictures in
+// tests/golden/frames/ pixel for pixel.
 //
 // ZORBLIX_GOLDEN=record writes the .hashes files anew, ZORBLIX_GOLDEN=bless
 // the pictures (make golden-record, make golden-bless; README.md beside).
