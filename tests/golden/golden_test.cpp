@@ -326,6 +326,8 @@ fs::path FramePath(const std::string& name) { return GoldenDir / "frames" / (nam
 // expected picture and a picture of the differing pixels (red, over the
 // expected picture dimmed) and says where they are.
 std::string CompareFrame(const std::string& name, const PngImage& got) {
+  const fs::path base = FailureDir / name;
+  for (const char* suffix : {".png", ".expected.png", ".diff.png"}) fs::remove(base.string() + suffix);
   PngImage want;
   std::string error;
   if (!ReadPng(FramePath(name).string(), want, error)) return error + " (make golden-bless makes it)";
@@ -340,7 +342,6 @@ std::string CompareFrame(const std::string& name, const PngImage& got) {
     }
   }
   fs::create_directories(FailureDir);
-  const fs::path base = FailureDir / name;
   WritePng(base.string() + ".png", got, error);
   WritePng(base.string() + ".expected.png", want, error);
   WritePng(base.string() + ".diff.png", diff, error);
@@ -368,9 +369,9 @@ TEST_P(GoldenDemo, PlaysAsRecordedAndShowsTheGoldenFrames) {
   if (Mode() == "record") SaveOutcome(demo, replay.Result);
   const std::optional<Outcome> want = LoadOutcome(demo);
   ASSERT_TRUE(want) << HashesPath(demo) << " is missing; make golden-record makes it";
-  const std::string difference = FirstDifference(*want, replay.Result);
-  EXPECT_EQ(difference, "") << demo << ": " << difference << ". See it with: cd data && ../build/release/src/zorblix "
-                            << "--timedemo ../tests/golden/" << demo << " --trace ../" << demo << ".jsonl";
+  if (const std::string difference = FirstDifference(*want, replay.Result); !difference.empty())
+    ADD_FAILURE() << demo << ": " << difference << ". See it with: cd data && ../build/release/src/zorblix "
+                  << "--timedemo ../tests/golden/" << demo << " --trace ../" << demo << ".jsonl";
 
   // Recording is about play; the pictures are blessed on their own.
   if (Mode() == "record") return;
@@ -385,8 +386,7 @@ TEST_P(GoldenDemo, PlaysAsRecordedAndShowsTheGoldenFrames) {
       fs::create_directories(FramePath(r.Name).parent_path());
       EXPECT_TRUE(WritePng(FramePath(r.Name).string(), frame->second, error)) << error;
     }
-    const std::string mismatch = CompareFrame(r.Name, frame->second);
-    EXPECT_EQ(mismatch, "") << mismatch;
+    if (const std::string mismatch = CompareFrame(r.Name, frame->second); !mismatch.empty()) ADD_FAILURE() << mismatch;
   }
 }
 
