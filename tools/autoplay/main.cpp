@@ -113,9 +113,10 @@ class BotBackend : public ForwardingBackend {
 
   InputStates PollInput(std::span<const KeyBinding> keyMap) override {
     if (o_.UntilVictory && g_) {
-      // The victory has been seen once the game is won; the first poll of
-      // the menu after it ends the demo.
-      sawVictory_ = sawVictory_ || g_->GameWon == 1;
+      // The victory has been seen once the empty level after the sixteenth
+      // is reached (its hero step polls before the victory); the first poll
+      // of the menu after it ends the demo.
+      sawVictory_ = sawVictory_ || g_->Level > 16;
       if (sawVictory_ && g_->GameWon == 0) StopNow = true;
     }
     if (StopNow || headless_.Ticks >= StopAtTick) throw ProgramClosing{};
