@@ -256,7 +256,7 @@ Replay Play(const fs::path& demoPath, const std::vector<FrameRule>& rules) {
   StretchHasher hasher;
   std::ostream trace(&hasher);
   try {
-    RunTimer1(*game, &trace);
+    RunTimer1(*game, [&](long long tick) { trace << TraceLine(*game, tick) << '\n'; });
   } catch (const ProgramClosing&) {
   }
   hasher.Finish();
