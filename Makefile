@@ -6,7 +6,7 @@
 
 PACKAGES := g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
             libfluidsynth-dev fluidsynth timgm6mb-soundfont libgtest-dev \
-            libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick sox
+            libbenchmark-dev xvfb xauth xdotool evilwm x11-apps imagemagick sox
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 GAME := build/release/src/zorblix
 

@@ -1,11 +1,12 @@
 // The SDL2 backend: ties the window, the sounds and the music together with
 // the event pump, the sleeps and the game timer. Closing the window, Alt+F4,
-// SIGINT or SIGTERM are seen at the next pump, and a pump happens at least
+// Ctrl+C, SIGINT or SIGTERM are seen at the next pump, and a pump happens at least
 // every 10 ms while the game waits, sleeps or busy-polls the keys.
 #include <SDL.h>
 #include <sys/prctl.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/sdl_backend.h"
+#include "platform/tap_latch.h"
 
 namespace {
 
@@ -100,12 +102,21 @@ class SdlBackend final : public Backend {
     PresentPicture(*video_, surface, waitForVBlank);
   }
 
+  // The keys as they stand now, less those the port has taken, with the
+  // taps made since the last poll.
   InputStates PollInput(std::span<const KeyBinding> keyMap) override {
+    keyMap_ = keyMap;
     Pump();
-    if (!HasKeyboardFocus(*video_)) return {};
+    if (!HasKeyboardFocus(*video_)) {
+      taps_.Clear();
+      return {};
+    }
     int count = 0;
     const Uint8* pressed = SDL_GetKeyboardState(&count);
-    return StatesOfKeys(keyMap, pressed, count);
+    held_.assign(pressed, pressed + count);
+    for (int scancode = 0; scancode < count && scancode < SDL_NUM_SCANCODES; ++scancode)
+      if (withheld_[scancode]) held_[scancode] = 0;
+    return taps_.Poll(StatesOfKeys(keyMap, held_.data(), count));
   }
 
   // A loop waiting for a key (the title menu) rests here until an event
@@ -173,13 +184,40 @@ class SdlBackend final : public Backend {
         closing_ = true;
         break;
       case SDL_KEYDOWN:
-        // Alt+F4 closes the window even where no window manager does it.
-        if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT)) closing_ = true;
+        KeyDown(event.key);
+        break;
+      case SDL_KEYUP:
+        if (event.key.keysym.scancode < SDL_NUM_SCANCODES) withheld_.reset(event.key.keysym.scancode);
         break;
       case SDL_WINDOWEVENT:
         HandleWindowEvent(*video_, event);
         break;
       default:
+        break;
+    }
+  }
+
+  // A key of the port acts here and is kept from the game until it is
+  // released; any other key is latched, so that a tap shorter than the
+  // time between two polls is still seen.
+  void KeyDown(const SDL_KeyboardEvent& key) {
+    const int scancode = key.keysym.scancode;
+    if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return;
+    if (withheld_[scancode]) return;  // the port's key, repeating
+    const PortCommand command = PortCommandOfKey(scancode, key.keysym.mod);
+    if (command == PortCommand::ToGame) {
+      if (!key.repeat) taps_.KeyDown(StatesOfScancode(keyMap_, scancode));
+      return;
+    }
+    withheld_.set(scancode);
+    switch (command) {
+      case PortCommand::Close:
+        closing_ = true;
+        break;
+      case PortCommand::FullScreen:
+        ToggleFullScreen(*video_);
+        break;
+      case PortCommand::ToGame:
         break;
     }
   }
@@ -221,6 +259,10 @@ class SdlBackend final : public Backend {
   std::int64_t start_ = 0;
   std::int64_t ticks_ = -1;
   bool closing_ = false;
+  std::span<const KeyBinding> keyMap_;  // as the game's polls give it
+  TapLatch taps_;
+  std::bitset<SDL_NUM_SCANCODES> withheld_;  // the port's keys, held: the game does not see them
+  std::vector<Uint8> held_;                  // the keyboard as the game sees it
   bool stats_;
   std::vector<std::int64_t> lateness_;     // of each tick that was not overrun, in microseconds
   std::vector<std::int64_t> musicStarts_;  // how long each PlayMusic took, in microseconds

@@ -71,6 +71,14 @@ std::span<const int> ScancodesOfVirtualKey(int virtualKey);
 // The input states of a key map for a keyboard state as SDL_GetKeyboardState
 // gives it (pressed[scancode] != 0 while held).
 InputStates StatesOfKeys(std::span<const KeyBinding> keyMap, const std::uint8_t* pressed, int count);
+// The input states that one key sets.
+InputStates StatesOfScancode(std::span<const KeyBinding> keyMap, int scancode);
+
+// What the port's own keys do. They never reach the game: Alt+Enter is not
+// Enter to it.
+enum class PortCommand { ToGame, Close, FullScreen };
+// The command of a key pressed with these modifiers (SDL scancode, KMOD_* bits).
+PortCommand PortCommandOfKey(int scancode, int modifiers);
 
 // The last stage of the sound mix. The waves and the music are mixed at half
 // their level, so that several waves over a loud passage still fit in 16
@@ -106,6 +114,9 @@ std::unique_ptr<SdlVideo, SdlVideoCloser> OpenVideo(const SdlOptions& options);
 void PresentPicture(SdlVideo& video, const Surface& surface, bool waitForVBlank);
 void HandleWindowEvent(SdlVideo& video, const SDL_Event& event);
 bool HasKeyboardFocus(const SdlVideo& video);
+// Alt+Enter: the full screen becomes a window of the size asked for, or the window the full screen.
+void ToggleFullScreen(SdlVideo& video);
+bool IsFullScreen(const SdlVideo& video);
 // The window was destroyed from outside: the program closes as if it had been closed.
 bool WindowGone(const SdlVideo& video);
 void ShowPointer(SdlVideo& video, bool show);

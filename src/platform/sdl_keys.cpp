@@ -43,7 +43,27 @@ constexpr KeyScancodes Table[] = {
     {0x79, {SDL_SCANCODE_F10, 0}}, {0x7A, {SDL_SCANCODE_F11, 0}}, {0x7B, {SDL_SCANCODE_F12, 0}},
 };
 
+// The port's own keys; the first that matches wins. Modifiers 0: whatever
+// modifiers are held.
+struct PortKey {
+  SDL_Scancode Key;
+  int Modifiers;
+  PortCommand Command;
+};
+constexpr PortKey PortKeys[] = {
+    {SDL_SCANCODE_F4, KMOD_ALT, PortCommand::Close},  // where no window manager does it
+    {SDL_SCANCODE_C, KMOD_CTRL, PortCommand::Close},  // as in the terminal
+    {SDL_SCANCODE_RETURN, KMOD_ALT, PortCommand::FullScreen},
+    {SDL_SCANCODE_KP_ENTER, KMOD_ALT, PortCommand::FullScreen},
+};
+
 }  // namespace
+
+PortCommand PortCommandOfKey(int scancode, int modifiers) {
+  for (const PortKey& k : PortKeys)
+    if (k.Key == scancode && (k.Modifiers == 0 || (modifiers & k.Modifiers))) return k.Command;
+  return PortCommand::ToGame;
+}
 
 std::span<const int> ScancodesOfVirtualKey(int virtualKey) {
   for (const KeyScancodes& k : Table)
@@ -51,11 +71,24 @@ std::span<const int> ScancodesOfVirtualKey(int virtualKey) {
   return {};
 }
 
-InputStates StatesOfKeys(std::span<const KeyBinding> keyMap, const std::uint8_t* pressed, int count) {
+namespace {
+
+template <typename IsDown>
+InputStates StatesOf(std::span<const KeyBinding> keyMap, IsDown isDown) {
   InputStates states;
   for (const KeyBinding& binding : keyMap)
     for (int key : binding.Keys)
       for (int scancode : ScancodesOfVirtualKey(key))
-        if (scancode > 0 && scancode < count && pressed[scancode]) states.set(binding.State);
+        if (scancode > 0 && isDown(scancode)) states.set(binding.State);
   return states;
+}
+
+}  // namespace
+
+InputStates StatesOfKeys(std::span<const KeyBinding> keyMap, const std::uint8_t* pressed, int count) {
+  return StatesOf(keyMap, [&](int scancode) { return scancode < count && pressed[scancode]; });
+}
+
+InputStates StatesOfScancode(std::span<const KeyBinding> keyMap, int scancode) {
+  return StatesOf(keyMap, [&](int s) { return s == scancode; });
 }

@@ -264,6 +264,34 @@ TEST(MixLimiter, BothChannelsGetTheSameGain) {
     ASSERT_NEAR(left, right, 0.001) << "frame " << f;
   }
   EXPECT_LT(out[2 * (Block - 1) + 1], 6000) << "the quiet channel was not turned down with the loud one";
+
+TEST(Keys, ThePortsKeysNeverReachTheGame) {
+  struct Case {
+    SDL_Scancode Key;
+    int Modifiers;
+    PortCommand Want;
+  } cases[] = {
+      {SDL_SCANCODE_RETURN, KMOD_LALT, PortCommand::FullScreen},
+      {SDL_SCANCODE_KP_ENTER, KMOD_RALT, PortCommand::FullScreen},
+      {SDL_SCANCODE_RETURN, KMOD_NONE, PortCommand::ToGame},  // Enter alone is the game's
+      {SDL_SCANCODE_RETURN, KMOD_LCTRL, PortCommand::ToGame},
+      {SDL_SCANCODE_F4, KMOD_LALT, PortCommand::Close},
+      {SDL_SCANCODE_C, KMOD_RCTRL, PortCommand::Close},
+      {SDL_SCANCODE_C, KMOD_NONE, PortCommand::ToGame},
+      {SDL_SCANCODE_LEFT, KMOD_LALT, PortCommand::ToGame},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PortCommandOfKey(c.Key, c.Modifiers), c.Want) << SDL_GetScancodeName(c.Key) << " with " << c.Modifiers;
+}
+
+TEST(Keys, OneKeySetsTheStatesItIsBoundTo) {
+  InputStates enter;
+  enter.set(KeyEnter);
+  EXPECT_EQ(StatesOfScancode(KeyMap(), SDL_SCANCODE_KP_ENTER), enter);
+  InputStates up;
+  up.set(KeyUp);
+  EXPECT_EQ(StatesOfScancode(KeyMap(), SDL_SCANCODE_KP_8), up);
+  EXPECT_TRUE(StatesOfScancode(KeyMap(), SDL_SCANCODE_P).none());
 }
 
 // Sound and music on SDL's dummy device, which needs no sound card.

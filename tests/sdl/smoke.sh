@@ -6,6 +6,8 @@
 #   smoke.sh window-destroyed ZORBLIX DATA - the same when its window is destroyed from outside
 #   smoke.sh keys ZORBLIX DATA            - keys held on the keyboard reach the game's input
 #                                           states (seen in a demo recorded of the run)
+#   smoke.sh alt-enter ZORBLIX DATA       - in the title menu Alt+Enter turns the window into the
+#                                           full screen and back, and never reaches the game as Enter
 #   smoke.sh no-display ZORBLIX           - without a display it says so and fails
 #   smoke.sh mix ZORBLIX DATA DEMO         - the sound mix, caught by SDL's disk sound driver over
 #                                           the start of the story and a stretch of DEMO's play,
@@ -27,6 +29,7 @@ fail() {
 
 cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -58,6 +61,14 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
+# Full screen is the window manager's business: Alt+Enter is tried under a small one.
+wm_pid=
+if [ "$mode" = alt-enter ]; then
+  evilwm >/dev/null 2>"$work/wm.log" &
+  wm_pid=$!
+  sleep 0.5
+  kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(cat "$work/wm.log")"
+fi
 
 cd "$data" || fail "no data folder $data"
 
@@ -112,7 +123,7 @@ if [ "$mode" = mix ]; then
   exit 0
 fi
 # Every run records a demo, which must be complete however the program ends.
-"$game" --window --record "$work/keys.demo" >"$work/stdout" 2>"$work/stderr" &
+"$game" --window --scale 2 --record "$work/keys.demo" >"$work/stdout" 2>"$work/stderr" &
 game_pid=$!
 
 # Wait for the window, then for a picture on the screen (the opening's first
@@ -154,9 +165,31 @@ if [ "$mode" = keys ]; then
   hold Escape
 fi
 
+size() { timeout 5 xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+
+# Waits up to 3 s for the window to take the size asked for.
+expect_size() {
+  for _ in $(seq 30); do
+    [ "$(size)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: the window is $(size), not $1"
+}
+
+if [ "$mode" = alt-enter ]; then
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  expect_size 640x480 "at the start"
+  hold Escape  # past the story and the opening, into the title menu
+  timeout 5 xdotool key alt+Return 2>/dev/null
+  expect_size 1280x800 "after Alt+Enter"
+  timeout 5 xdotool key alt+KP_Enter 2>/dev/null
+  expect_size 640x480 "after a second Alt+Enter"
+  sleep 0.3
+fi
+
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
 case $mode in
-  show-and-close | keys)
+  show-and-close | keys | alt-enter)
     timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
     ;;
   sigterm)
@@ -184,6 +217,9 @@ game_pid=
 [ "$status" -eq 0 ] || fail "status $status after $mode"
 [ "$(tail -n 1 "$work/keys.demo")" = end ] || fail "the demo was left unfinished after $mode: $(tail -n 3 "$work/keys.demo")"
 "$game" --timedemo "$work/keys.demo" >"$work/timedemo" 2>&1 || fail "the recorded demo does not play back: $(cat "$work/timedemo")"
+if [ "$mode" = alt-enter ] && grep -q KeyEnter "$work/keys.demo"; then
+  fail "Alt+Enter reached the game as Enter: $(cat "$work/keys.demo")"
+fi
 if [ "$mode" = keys ]; then
   for state in KeyUp KeyDown KeyEscape; do
     grep -q "$state" "$work/keys.demo" || fail "$state never seen; the recorded polls: $(cat "$work/keys.demo")"
