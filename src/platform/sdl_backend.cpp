@@ -14,6 +14,7 @@
 #include <iostream>
 #include <vector>
 
+#include "platform/overlay.h"
 #include "platform/sdl_backend.h"
 #include "platform/tap_latch.h"
 
@@ -99,7 +100,9 @@ class SdlBackend final : public Backend {
 
   void Present(const Surface& surface, bool waitForVBlank) override {
     Pump();
-    PresentPicture(*video_, surface, waitForVBlank);
+    shown_ = &surface;
+    vsync_ = waitForVBlank;
+    Show();
   }
 
   // The keys as they stand now, less those the port has taken, with the
@@ -122,6 +125,8 @@ class SdlBackend final : public Backend {
   // A loop waiting for a key (the title menu) rests here until an event
   // comes, or one slice has passed.
   void WaitForInput() override {
+    inPlay_ = false;
+    inMenu_ = true;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(PumpSlice / Millisecond))) Handle(event);
     Pump();
@@ -139,6 +144,7 @@ class SdlBackend final : public Backend {
   // Sleeps in slices, with a look at the events between them. The input
   // states stay as the last poll left them.
   void Sleep(int ms) override {
+    inPlay_ = false;
     const std::int64_t end = NowNs() + std::max(ms, 0) * Millisecond;
     Pump();
     WaitUntil(end);
@@ -149,7 +155,15 @@ class SdlBackend final : public Backend {
   // Tick k is due at start + k periods, so the rhythm never drifts. A tick
   // that came more than a period late (a sequence ran inside the one
   // before) runs at once, and the rhythm starts anew from it.
+  //
+  // Between two ticks the game is in play (a sequence runs inside a tick),
+  // and only there it can be paused: the pause rests here, so no tick runs
+  // and no key is polled meanwhile, and the rhythm starts anew after it.
+  // The game sees nothing of a pause, and a demo recorded with pauses is
+  // the same demo as one without.
   void WaitForNextTick() override {
+    inPlay_ = true;
+    inMenu_ = false;
     std::int64_t now = NowNs();
     if (ticks_ < 0) {
       start_ = now;
@@ -163,7 +177,11 @@ class SdlBackend final : public Backend {
       rebased = true;
     }
     Pump();
-    WaitUntil(due);
+    if (WaitUntil(due) > 0) {
+      // After a pause the next tick comes at once, and the rhythm from it.
+      start_ = NowNs() - ticks_ * tickNs_;
+      rebased = true;
+    }
     if (stats_ && !rebased) lateness_.push_back((NowNs() - due) / 1000);
     ++ticks_;
   }
@@ -191,6 +209,10 @@ class SdlBackend final : public Backend {
         break;
       case SDL_WINDOWEVENT:
         HandleWindowEvent(*video_, event);
+        // Another window taken to the front pauses play, and coming back resumes it.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && inPlay_ && paused_ == Pause::None)
+          paused_ = Pause::ByFocus;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_ == Pause::ByFocus) paused_ = Pause::None;
         break;
       default:
         break;
@@ -217,9 +239,47 @@ class SdlBackend final : public Backend {
       case PortCommand::FullScreen:
         ToggleFullScreen(*video_);
         break;
+      case PortCommand::Pause:
+        // Everything pauses but the title menu, which waits for a key anyway.
+        if (paused_ != Pause::None)
+          paused_ = Pause::None;
+        else if (!inMenu_)
+          paused_ = Pause::ByKey;
+        break;
       case PortCommand::ToGame:
         break;
     }
+  }
+
+  // Shows the game's picture as it stands, with the port's signs over a copy of it.
+  void Show() {
+    if (!shown_) return;
+    if (paused_ == Pause::None) {
+      PresentPicture(*video_, *shown_, vsync_);
+      return;
+    }
+    overlaid_ = *shown_;
+    DrawPauseSign(overlaid_);
+    PresentPicture(*video_, overlaid_, vsync_);
+  }
+
+  // No tick, no poll, no sound until the pause ends; the window stays
+  // alive and can still be closed. Returns how long the pause lasted.
+  std::int64_t RestWhilePaused() {
+    const std::int64_t start = NowNs();
+    PauseWaves(*sound_, true);
+    PauseMidi(*music_, true);
+    Show();
+    while (paused_ != Pause::None) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(PumpSlice / Millisecond))) Handle(event);
+      Pump();
+    }
+    PauseWaves(*sound_, false);
+    PauseMidi(*music_, false);
+    taps_.Clear();  // keys tapped in the pause were not meant for the game
+    Show();
+    return NowNs() - start;
   }
 
   // Takes every waiting event; the player's wish to leave ends the program
@@ -232,13 +292,22 @@ class SdlBackend final : public Backend {
   }
 
   // Every operation pumps first, so the slice that ends at the deadline
-  // does not: the game goes on at once.
-  void WaitUntil(std::int64_t end) {
-    for (std::int64_t now = NowNs(); now < end; now = NowNs()) {
-      const std::int64_t until = std::min(end, now + PumpSlice);
+  // does not: the game goes on at once. A pause on the way moves the
+  // deadline by its length (a sleep of the story lasts as long as it
+  // should); returns that length.
+  std::int64_t WaitUntil(std::int64_t end) {
+    std::int64_t paused = 0;
+    for (std::int64_t now = NowNs(); now < end + paused; now = NowNs()) {
+      if (paused_ != Pause::None) {
+        paused += RestWhilePaused();
+        continue;
+      }
+      const std::int64_t until = std::min(end + paused, now + PumpSlice);
       SleepUntil(until);
-      if (until < end) Pump();
+      if (until < end + paused) Pump();
     }
+    if (paused_ != Pause::None) paused += RestWhilePaused();  // asked for just before the deadline
+    return paused;
   }
 
   void PrintStats() const {
@@ -259,6 +328,13 @@ class SdlBackend final : public Backend {
   std::int64_t start_ = 0;
   std::int64_t ticks_ = -1;
   bool closing_ = false;
+  enum class Pause { None, ByKey, ByFocus };
+  Pause paused_ = Pause::None;
+  bool inPlay_ = false;                 // between two ticks, not in a sequence
+  bool inMenu_ = false;                 // the title menu waits for a key
+  const Surface* shown_ = nullptr;      // the game's surface, as last presented
+  bool vsync_ = false;
+  Surface overlaid_;                    // the copy that carries the port's signs
   std::span<const KeyBinding> keyMap_;  // as the game's polls give it
   TapLatch taps_;
   std::bitset<SDL_NUM_SCANCODES> withheld_;  // the port's keys, held: the game does not see them

@@ -76,7 +76,7 @@ InputStates StatesOfScancode(std::span<const KeyBinding> keyMap, int scancode);
 
 // What the port's own keys do. They never reach the game: Alt+Enter is not
 // Enter to it.
-enum class PortCommand { ToGame, Close, FullScreen };
+enum class PortCommand { ToGame, Close, FullScreen, Pause };
 // The command of a key pressed with these modifiers (SDL scancode, KMOD_* bits).
 PortCommand PortCommandOfKey(int scancode, int modifiers);
 
@@ -133,6 +133,8 @@ struct SdlSoundCloser {
 std::unique_ptr<SdlSound, SdlSoundCloser> OpenSound();
 bool SoundIsOpen(const SdlSound& sound);
 void PlayWaveSound(SdlSound& sound, int wave);
+// The pause: every wave sounding stops where it is, and goes on after.
+void PauseWaves(SdlSound& sound, bool paused);
 
 // sdl_music.cpp: MIDI music through one FluidSynth synthesiser that keeps
 // its SoundFont and plays into SDL2_mixer's music hook.
@@ -150,3 +152,5 @@ void StopMidi(SdlMusic& music);
 void CloseMidi(SdlMusic& music);
 // The file of the piece that plays now, or "" when none does.
 std::string PlayingMidi(SdlMusic& music);
+// The pause: the piece stops where it is, and goes on after.
+void PauseMidi(SdlMusic& music, bool paused);

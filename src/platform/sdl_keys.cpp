@@ -55,6 +55,8 @@ constexpr PortKey PortKeys[] = {
     {SDL_SCANCODE_C, KMOD_CTRL, PortCommand::Close},  // as in the terminal
     {SDL_SCANCODE_RETURN, KMOD_ALT, PortCommand::FullScreen},
     {SDL_SCANCODE_KP_ENTER, KMOD_ALT, PortCommand::FullScreen},
+    {SDL_SCANCODE_PAUSE, 0, PortCommand::Pause},
+    {SDL_SCANCODE_P, 0, PortCommand::Pause},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -71,6 +72,7 @@ struct SdlMusic {
   long long RestAfterFrames = 0;
   std::set<std::string> Warned;  // files already reported as unplayable
   bool Loop = false;             // each piece starts again when it ends
+  std::atomic<bool> Paused{false};  // the game is paused: the synthesiser renders nothing, the piece waits
 
   ~SdlMusic() {
     if (Synth) Mix_HookMusic(nullptr, nullptr);  // waits for the sound device to let go
@@ -87,6 +89,10 @@ namespace {
 // Runs on the sound device's thread: the next stretch of music.
 void RenderMusic(void* data, Uint8* stream, int bytes) {
   SdlMusic& m = *static_cast<SdlMusic*>(data);
+  if (m.Paused) {
+    std::memset(stream, 0, static_cast<std::size_t>(bytes));
+    return;
+  }
   std::lock_guard<std::mutex> hold(m.Lock);
   const int frames = bytes / (2 * m.Channels);
   const bool playing = m.Player && fluid_player_get_status(m.Player) == FLUID_PLAYER_PLAYING;
@@ -213,3 +219,5 @@ void StopMidi(SdlMusic& m) {
 }
 
 void CloseMidi(SdlMusic& m) { StopMidi(m); }
+
+void PauseMidi(SdlMusic& m, bool paused) { m.Paused = paused; }

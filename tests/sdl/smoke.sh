@@ -8,6 +8,8 @@
 #                                           states (seen in a demo recorded of the run)
 #   smoke.sh alt-enter ZORBLIX DATA       - in the title menu Alt+Enter turns the window into the
 #                                           full screen and back, and never reaches the game as Enter
+#   smoke.sh pause ZORBLIX DATA           - P in play shows the pause sign and freezes the game; P
+#                                           again goes on; the demo recorded plays the same game
 #   smoke.sh no-display ZORBLIX           - without a display it says so and fails
 #   smoke.sh mix ZORBLIX DATA DEMO         - the sound mix, caught by SDL's disk sound driver over
 #                                           the start of the story and a stretch of DEMO's play,
@@ -23,6 +25,7 @@ game_pid=
 
 fail() {
   echo "FAIL: $*"
+  [ -n "${SMOKE_KEEP:-}" ] && cp -r "$work" "$SMOKE_KEEP"  # to look at what went wrong
   [ -s "$work/stderr" ] && { echo "--- the program's stderr:"; cat "$work/stderr"; }
   exit 1
 }
@@ -123,7 +126,7 @@ if [ "$mode" = mix ]; then
   exit 0
 fi
 # Every run records a demo, which must be complete however the program ends.
-"$game" --window --scale 2 --record "$work/keys.demo" >"$work/stdout" 2>"$work/stderr" &
+"$game" --window --scale 2 --record "$work/keys.demo" --trace "$work/live.jsonl" >"$work/stdout" 2>"$work/stderr" &
 game_pid=$!
 
 # Wait for the window, then for a picture on the screen (the opening's first
@@ -165,6 +168,17 @@ if [ "$mode" = keys ]; then
   hold Escape
 fi
 
+# Esc ends the story, Esc again the opening (once more in case the story
+# took the second); the banner turns, and the menu waits.
+to_menu() {
+  hold Escape
+  sleep 0.5
+  hold Escape
+  sleep 0.5
+  hold Escape
+  sleep 1.5
+}
+
 size() { timeout 5 xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 
 # Waits up to 3 s for the window to take the size asked for.
@@ -179,7 +193,7 @@ expect_size() {
 if [ "$mode" = alt-enter ]; then
   timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
   expect_size 640x480 "at the start"
-  hold Escape  # past the story and the opening, into the title menu
+  to_menu
   timeout 5 xdotool key alt+Return 2>/dev/null
   expect_size 1280x800 "after Alt+Enter"
   timeout 5 xdotool key alt+KP_Enter 2>/dev/null
@@ -187,9 +201,35 @@ if [ "$mode" = alt-enter ]; then
   sleep 0.3
 fi
 
+shot() { timeout 5 import -window "$window" "$work/$1.png" 2>/dev/null || fail "no screenshot"; }
+# How many pixels of the screenshot show the port's signs (their colour is one the game does not use).
+sign_pixels() { convert "$work/$1.png" -fill black +opaque "rgb(255,200,0)" -fill white -opaque "rgb(255,200,0)" -format "%[fx:round(mean*w*h)]" info:; }
+same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 0 ]; }
+
+if [ "$mode" = pause ]; then
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  to_menu
+  hold Return  # a new game
+  sleep 4      # the maze is drawn; play runs
+  timeout 5 xdotool key p 2>/dev/null
+  sleep 0.5
+  shot paused1
+  sleep 1
+  shot paused2
+  [ "$(sign_pixels paused1)" -gt 0 ] || fail "no pause sign on the screen"
+  same paused1 paused2 || fail "the game went on while paused"
+  timeout 5 xdotool key p 2>/dev/null
+  sleep 0.5
+  shot going1
+  sleep 0.5
+  shot going2
+  [ "$(sign_pixels going1)" = 0 ] || fail "the pause sign stayed after the pause"
+  same going1 going2 && fail "the game stands still after the pause"
+fi
+
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
 case $mode in
-  show-and-close | keys | alt-enter)
+  show-and-close | keys | alt-enter | pause)
     timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
     ;;
   sigterm)
@@ -216,7 +256,15 @@ status=$?
 game_pid=
 [ "$status" -eq 0 ] || fail "status $status after $mode"
 [ "$(tail -n 1 "$work/keys.demo")" = end ] || fail "the demo was left unfinished after $mode: $(tail -n 3 "$work/keys.demo")"
-"$game" --timedemo "$work/keys.demo" >"$work/timedemo" 2>&1 || fail "the recorded demo does not play back: $(cat "$work/timedemo")"
+"$game" --timedemo "$work/keys.demo" --trace "$work/replay.jsonl" >"$work/timedemo" 2>&1 || fail "the recorded demo does not play back: $(cat "$work/timedemo")"
+# The replay is the game that was played, tick for tick (the last tick may
+# be cut short on one side, by the close or by the demo's end).
+ticks=$(($(wc -l <"$work/live.jsonl") < $(wc -l <"$work/replay.jsonl") ? $(wc -l <"$work/live.jsonl") : $(wc -l <"$work/replay.jsonl")))
+if [ "$mode" = pause ]; then
+  [ "$ticks" -gt 100 ] || fail "the game was not played: $ticks ticks"
+fi
+cmp -s <(head -n "$ticks" "$work/live.jsonl") <(head -n "$ticks" "$work/replay.jsonl") ||
+  fail "the replay differs from the game played: $(diff <(head -n "$ticks" "$work/live.jsonl") <(head -n "$ticks" "$work/replay.jsonl") | head -4)"
 if [ "$mode" = alt-enter ] && grep -q KeyEnter "$work/keys.demo"; then
   fail "Alt+Enter reached the game as Enter: $(cat "$work/keys.demo")"
 fi
