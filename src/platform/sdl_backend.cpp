@@ -81,7 +81,8 @@ struct QuitSignals {
 class SdlBackend final : public Backend {
  public:
   explicit SdlBackend(const SdlOptions& options)
-      : video_(OpenVideo(options)),
+      : options_(options),
+        video_(OpenVideo(options)),
         sound_(OpenSound()),
         music_(OpenMusic(SoundIsOpen(*sound_))),
         tickNs_(std::max<std::int64_t>(1, std::llround(options.TickMs * 1e6))),
@@ -101,7 +102,8 @@ class SdlBackend final : public Backend {
   void Present(const Surface& surface, bool waitForVBlank) override {
     Pump();
     shown_ = &surface;
-    vsync_ = waitForVBlank;
+    // The setting says how the game starts; F5 switches from there.
+    vsync_ = waitForVBlank != options_.VSync;
     Show();
   }
 
@@ -238,6 +240,8 @@ class SdlBackend final : public Backend {
         break;
       case PortCommand::FullScreen:
         ToggleFullScreen(*video_);
+        options_.Window = !IsFullScreen(*video_);
+        Changed();
         break;
       case PortCommand::Pause:
         // Everything pauses but the title menu, which waits for a key anyway.
@@ -249,6 +253,11 @@ class SdlBackend final : public Backend {
       case PortCommand::ToGame:
         break;
     }
+  }
+
+  // The player changed a setting: whoever keeps them is told.
+  void Changed() {
+    if (options_.Changed) options_.Changed(options_);
   }
 
   // Shows the game's picture as it stands, with the port's signs over a copy of it.
@@ -319,6 +328,7 @@ class SdlBackend final : public Backend {
               << (musicStarts_.empty() ? 0 : *std::max_element(musicStarts_.begin(), musicStarts_.end())) << " us\n";
   }
 
+  SdlOptions options_;
   SdlLibrary library_;
   QuitSignals signals_;
   std::unique_ptr<SdlVideo, SdlVideoCloser> video_;

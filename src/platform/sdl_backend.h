@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,6 +17,11 @@ struct SdlOptions {
   bool Aspect = true;     // show the pixels 1.2 times as tall as wide, as a 320 x 200 screen did
   double TickMs = 15.625; // the game timer's period
   bool LoopMusic = false; // each piece starts again when it ends (the game plays it once)
+  bool VSync = false;     // wait for the vertical blank from the start (F5 switches it)
+  int MusicVolume = 100, EffectsVolume = 100;  // percent
+  // Told when the player changes one of these in the game (Alt+Enter, the
+  // volume keys), with all of them as they are now.
+  std::function<void(const SdlOptions& now)> Changed;
 };
 
 // Opens the window and the sound device. Throws std::runtime_error with a

@@ -17,6 +17,7 @@
 #include "platform/headless_backend.h"
 #include "platform/sdl_backend.h"
 #include "shell/demo.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 namespace {
@@ -33,6 +34,7 @@ constexpr const char* Usage =
     "Plays Zorblix in the current directory, which holds the level and music files.\n"
     "\n"
     "  --window          play in a window instead of the full screen\n"
+    "  --full-screen     play on the full screen (when the settings file says window)\n"
     "  --scale N         the window's size: N times 320 x 240 (N times 320 x 200 with --no-aspect)\n"
     "  --no-aspect       square pixels instead of the 4:3 shape of a 320 x 200 screen\n"
     "  --seed N          seed the random generator with N instead of the clock\n"
@@ -44,7 +46,10 @@ constexpr const char* Usage =
     "  --trace FILE      write a line of JSON per tick to FILE (with any of the above)\n"
     "  --headless        no window or sound, on a virtual clock: keys from --play FILE, else end at once\n"
     "  --help            show this text and end\n"
-    "  --version         show the version and end\n";
+    "  --version         show the version and end\n"
+    "\n"
+    "Settings are kept in $XDG_CONFIG_HOME/zorblix/settings.conf (~/.config/zorblix/settings.conf);\n"
+    "the options above win over them for the run.\n";
 
 // Returns -1 to go on, or the exit status to end with.
 int ParseOptions(int argc, char** argv, Options& o) {
@@ -61,6 +66,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
       return 0;
     } else if (a == "--window") {
       o.Sdl.Window = true;
+    } else if (a == "--full-screen") {
+      o.Sdl.Window = false;
     } else if (a == "--no-aspect") {
       o.Sdl.Aspect = false;
     } else if (a == "--loop-music") {
@@ -98,10 +105,46 @@ int ParseOptions(int argc, char** argv, Options& o) {
   return -1;
 }
 
+// The settings file gives the window's settings their start values; the
+// command line, read after it, wins.
+void ApplySettings(const Settings& s, SdlOptions& o) {
+  o.Window = !s.FullScreen;
+  o.Scale = s.Scale;
+  o.Aspect = s.Aspect;
+  o.VSync = s.VSync;
+  o.MusicVolume = s.MusicVolume;
+  o.EffectsVolume = s.EffectsVolume;
+}
+
+// What the player changes in the game goes back into the file, one line
+// each; what the command line set for this run does not.
+void KeepChangedSettings(const std::string& path, Settings kept, SdlOptions& o) {
+  if (path.empty()) return;
+  o.Changed = [path, kept](const SdlOptions& now) mutable {
+    const Settings before = kept;
+    kept.FullScreen = !now.Window;
+    kept.MusicVolume = now.MusicVolume;
+    kept.EffectsVolume = now.EffectsVolume;
+    const std::pair<const char*, bool> changes[] = {
+        {"fullscreen", kept.FullScreen != before.FullScreen},
+        {"music-volume", kept.MusicVolume != before.MusicVolume},
+        {"effects-volume", kept.EffectsVolume != before.EffectsVolume},
+    };
+    for (const auto& [name, changed] : changes) {
+      std::string error;
+      if (changed && !WriteSetting(path, name, kept, error))
+        std::cerr << "zorblix: the settings are not kept: " << error << '\n';
+    }
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
+  const std::string settingsPath = SettingsPath();
+  const SettingsRead settings = settingsPath.empty() ? SettingsRead{} : ReadSettings(settingsPath);
+  ApplySettings(settings.Values, options.Sdl);
   if (int status = ParseOptions(argc, argv, options); status >= 0) return status;
 
   // A demo is read whole, and refused, before anything runs.
@@ -129,6 +172,9 @@ int main(int argc, char** argv) {
     headless = h.get();
     base = std::move(h);
   } else {
+    // A broken setting is said once, and the game starts with its default.
+    for (const std::string& problem : settings.Problems) std::cerr << "zorblix: " << problem << '\n';
+    KeepChangedSettings(settingsPath, settings.Values, options.Sdl);
     try {
       base = MakeSdlBackend(options.Sdl);
     } catch (const std::exception& e) {

@@ -7,7 +7,9 @@
 #   smoke.sh keys ZORBLIX DATA            - keys held on the keyboard reach the game's input
 #                                           states (seen in a demo recorded of the run)
 #   smoke.sh alt-enter ZORBLIX DATA       - in the title menu Alt+Enter turns the window into the
-#                                           full screen and back, and never reaches the game as Enter
+#                                           full screen and back, and never reaches the game as Enter;
+#                                           the settings file keeps the change, and a broken line in it
+#                                           is reported while the game starts
 #   smoke.sh pause ZORBLIX DATA           - P in play shows the pause sign and freezes the game; P
 #                                           again goes on; the demo recorded plays the same game
 #   smoke.sh no-display ZORBLIX           - without a display it says so and fails
@@ -44,6 +46,14 @@ trap cleanup EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # No sound card is needed: SDL's dummy device takes the sound where none exists.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+# The player's own settings stay out of the tests.
+export XDG_CONFIG_HOME="$work/config"
+settings="$XDG_CONFIG_HOME/zorblix/settings.conf"
+if [ "$mode" = alt-enter ]; then
+  mkdir -p "$(dirname "$settings")"
+  printf '# mine\nscale = 99\n' >"$settings"
+fi
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -265,8 +275,12 @@ if [ "$mode" = pause ]; then
 fi
 cmp -s <(head -n "$ticks" "$work/live.jsonl") <(head -n "$ticks" "$work/replay.jsonl") ||
   fail "the replay differs from the game played: $(diff <(head -n "$ticks" "$work/live.jsonl") <(head -n "$ticks" "$work/replay.jsonl") | head -4)"
-if [ "$mode" = alt-enter ] && grep -q KeyEnter "$work/keys.demo"; then
-  fail "Alt+Enter reached the game as Enter: $(cat "$work/keys.demo")"
+if [ "$mode" = alt-enter ]; then
+  grep -q KeyEnter "$work/keys.demo" && fail "Alt+Enter reached the game as Enter: $(cat "$work/keys.demo")"
+  grep -q "settings.conf:2: scale must be a whole number from 0 to 16" "$work/stderr" ||
+    fail "the broken setting was not reported"
+  [ "$(cat "$settings")" = "$(printf '# mine\nscale = 99\nfullscreen = no')" ] ||
+    fail "the settings file does not keep the window: $(cat "$settings")"
 fi
 if [ "$mode" = keys ]; then
   for state in KeyUp KeyDown KeyEscape; do
