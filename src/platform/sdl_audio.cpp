@@ -160,3 +160,7 @@ void PauseWaves(SdlSound& s, bool paused) {
   else
     Mix_Resume(-1);
 }
+
+void SetWaveVolume(SdlSound& s, int percent) {
+  if (s.Open) Mix_MasterVolume(percent * MIX_MAX_VOLUME / 100);
+}

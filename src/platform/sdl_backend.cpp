@@ -90,6 +90,7 @@ class SdlBackend final : public Backend {
     LoopMidi(*music_, options.LoopMusic);
     // Wake at the deadline itself, not up to the kernel's default slack of 50 us later.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    ApplyVolumes();
   }
 
   ~SdlBackend() override {
@@ -132,6 +133,7 @@ class SdlBackend final : public Backend {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(PumpSlice / Millisecond))) Handle(event);
     Pump();
+    HideBarWhenDue();
   }
 
   void PlayWave(int wave) override { PlayWaveSound(*sound_, wave); }
@@ -243,6 +245,13 @@ class SdlBackend final : public Backend {
         options_.Window = !IsFullScreen(*video_);
         Changed();
         break;
+      case PortCommand::MusicDown:
+      case PortCommand::MusicUp:
+      case PortCommand::EffectsDown:
+      case PortCommand::EffectsUp:
+      case PortCommand::Mute:
+        ChangeVolume(command);
+        break;
       case PortCommand::Pause:
         // Everything pauses but the title menu, which waits for a key anyway.
         if (paused_ != Pause::None)
@@ -255,6 +264,51 @@ class SdlBackend final : public Backend {
     }
   }
 
+  // The volume keys: steps of a tenth; M silences both and gives them back.
+  void ChangeVolume(PortCommand command) {
+    constexpr int Step = 10;
+    struct VolumeKey {
+      PortCommand Command;
+      int SdlOptions::*Volume;
+      int By;
+    };
+    static constexpr VolumeKey Keys[] = {
+        {PortCommand::MusicDown, &SdlOptions::MusicVolume, -Step},
+        {PortCommand::MusicUp, &SdlOptions::MusicVolume, Step},
+        {PortCommand::EffectsDown, &SdlOptions::EffectsVolume, -Step},
+        {PortCommand::EffectsUp, &SdlOptions::EffectsVolume, Step},
+    };
+    if (command == PortCommand::Mute) {
+      muted_ = !muted_;
+      barLabel_ = muted_ ? "Muted" : "Music";
+      barPercent_ = muted_ ? 0 : options_.MusicVolume;
+    }
+    for (const VolumeKey& k : Keys)
+      if (k.Command == command) {
+        int& volume = options_.*k.Volume;
+        volume = std::clamp(volume + k.By, 0, 100);
+        muted_ = false;
+        barLabel_ = k.Volume == &SdlOptions::MusicVolume ? "Music" : "Effects";
+        barPercent_ = volume;
+        Changed();
+      }
+    ApplyVolumes();
+    barUntil_ = NowNs() + BarShownNs;
+    Show();
+  }
+
+  void ApplyVolumes() {
+    SetMidiVolume(*music_, muted_ ? 0 : options_.MusicVolume);
+    SetWaveVolume(*sound_, muted_ ? 0 : options_.EffectsVolume);
+  }
+
+  // The volume bar goes when its time is up, also while the game sleeps or waits.
+  void HideBarWhenDue() {
+    if (barUntil_ == 0 || NowNs() < barUntil_) return;
+    barUntil_ = 0;
+    Show();
+  }
+
   // The player changed a setting: whoever keeps them is told.
   void Changed() {
     if (options_.Changed) options_.Changed(options_);
@@ -263,12 +317,14 @@ class SdlBackend final : public Backend {
   // Shows the game's picture as it stands, with the port's signs over a copy of it.
   void Show() {
     if (!shown_) return;
-    if (paused_ == Pause::None) {
+    const bool bar = barUntil_ != 0 && NowNs() < barUntil_;
+    if (paused_ == Pause::None && !bar) {
       PresentPicture(*video_, *shown_, vsync_);
       return;
     }
     overlaid_ = *shown_;
-    DrawPauseSign(overlaid_);
+    if (paused_ != Pause::None) DrawPauseSign(overlaid_);
+    if (bar) DrawVolumeBar(overlaid_, barLabel_, barPercent_);
     PresentPicture(*video_, overlaid_, vsync_);
   }
 
@@ -283,6 +339,7 @@ class SdlBackend final : public Backend {
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(PumpSlice / Millisecond))) Handle(event);
       Pump();
+      HideBarWhenDue();
     }
     PauseWaves(*sound_, false);
     PauseMidi(*music_, false);
@@ -313,7 +370,10 @@ class SdlBackend final : public Backend {
       }
       const std::int64_t until = std::min(end + paused, now + PumpSlice);
       SleepUntil(until);
-      if (until < end + paused) Pump();
+      if (until < end + paused) {
+        Pump();
+        HideBarWhenDue();
+      }
     }
     if (paused_ != Pause::None) paused += RestWhilePaused();  // asked for just before the deadline
     return paused;
@@ -342,6 +402,11 @@ class SdlBackend final : public Backend {
   Pause paused_ = Pause::None;
   bool inPlay_ = false;                 // between two ticks, not in a sequence
   bool inMenu_ = false;                 // the title menu waits for a key
+  bool muted_ = false;
+  static constexpr std::int64_t BarShownNs = 1'500'000'000;
+  std::int64_t barUntil_ = 0;           // the volume bar shows until then (0: it does not)
+  const char* barLabel_ = "";
+  int barPercent_ = 0;
   const Surface* shown_ = nullptr;      // the game's surface, as last presented
   bool vsync_ = false;
   Surface overlaid_;                    // the copy that carries the port's signs

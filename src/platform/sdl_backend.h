@@ -82,7 +82,7 @@ InputStates StatesOfScancode(std::span<const KeyBinding> keyMap, int scancode);
 
 // What the port's own keys do. They never reach the game: Alt+Enter is not
 // Enter to it.
-enum class PortCommand { ToGame, Close, FullScreen, Pause };
+enum class PortCommand { ToGame, Close, FullScreen, Pause, MusicDown, MusicUp, EffectsDown, EffectsUp, Mute };
 // The command of a key pressed with these modifiers (SDL scancode, KMOD_* bits).
 PortCommand PortCommandOfKey(int scancode, int modifiers);
 
@@ -141,6 +141,8 @@ bool SoundIsOpen(const SdlSound& sound);
 void PlayWaveSound(SdlSound& sound, int wave);
 // The pause: every wave sounding stops where it is, and goes on after.
 void PauseWaves(SdlSound& sound, bool paused);
+// The player's volume of the waves, 0 to 100 percent, over whatever gains the mix gives them.
+void SetWaveVolume(SdlSound& sound, int percent);
 
 // sdl_music.cpp: MIDI music through one FluidSynth synthesiser that keeps
 // its SoundFont and plays into SDL2_mixer's music hook.
@@ -160,3 +162,5 @@ void CloseMidi(SdlMusic& music);
 std::string PlayingMidi(SdlMusic& music);
 // The pause: the piece stops where it is, and goes on after.
 void PauseMidi(SdlMusic& music, bool paused);
+// The player's volume of the music, 0 to 100 percent, over whatever gain the synthesiser has.
+void SetMidiVolume(SdlMusic& music, int percent);

@@ -57,6 +57,13 @@ constexpr PortKey PortKeys[] = {
     {SDL_SCANCODE_KP_ENTER, KMOD_ALT, PortCommand::FullScreen},
     {SDL_SCANCODE_PAUSE, 0, PortCommand::Pause},
     {SDL_SCANCODE_P, 0, PortCommand::Pause},
+    {SDL_SCANCODE_MINUS, 0, PortCommand::MusicDown},
+    {SDL_SCANCODE_KP_MINUS, 0, PortCommand::MusicDown},
+    {SDL_SCANCODE_EQUALS, 0, PortCommand::MusicUp},  // the key of + and =
+    {SDL_SCANCODE_KP_PLUS, 0, PortCommand::MusicUp},
+    {SDL_SCANCODE_LEFTBRACKET, 0, PortCommand::EffectsDown},
+    {SDL_SCANCODE_RIGHTBRACKET, 0, PortCommand::EffectsUp},
+    {SDL_SCANCODE_M, 0, PortCommand::Mute},
 };
 
 }  // namespace

@@ -73,6 +73,7 @@ struct SdlMusic {
   std::set<std::string> Warned;  // files already reported as unplayable
   bool Loop = false;             // each piece starts again when it ends
   std::atomic<bool> Paused{false};  // the game is paused: the synthesiser renders nothing, the piece waits
+  std::atomic<int> Volume{256};     // the player's volume, 256 for full
 
   ~SdlMusic() {
     if (Synth) Mix_HookMusic(nullptr, nullptr);  // waits for the sound device to let go
@@ -113,6 +114,9 @@ void RenderMusic(void* data, Uint8* stream, int bytes) {
     fluid_synth_write_s16(m.Synth, frames, m.Stereo.data(), 0, 2, m.Stereo.data(), 1, 2);
     for (int i = 0; i < frames; ++i) out[i] = static_cast<std::int16_t>((m.Stereo[2 * i] + m.Stereo[2 * i + 1]) / 2);
   }
+  // The player's volume, last, over the synthesiser's own gain.
+  if (const int volume = m.Volume; volume < 256)
+    for (int i = 0; i < frames * m.Channels; ++i) out[i] = static_cast<std::int16_t>(out[i] * volume / 256);
 }
 
 // Ends the piece that plays, at once. Call with the lock held.
@@ -221,3 +225,5 @@ void StopMidi(SdlMusic& m) {
 void CloseMidi(SdlMusic& m) { StopMidi(m); }
 
 void PauseMidi(SdlMusic& m, bool paused) { m.Paused = paused; }
+
+void SetMidiVolume(SdlMusic& m, int percent) { m.Volume = percent * 256 / 100; }

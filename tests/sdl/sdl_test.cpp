@@ -279,7 +279,18 @@ TEST(Keys, ThePortsKeysNeverReachTheGame) {
       {SDL_SCANCODE_C, KMOD_RCTRL, PortCommand::Close},
       {SDL_SCANCODE_C, KMOD_NONE, PortCommand::ToGame},
       {SDL_SCANCODE_LEFT, KMOD_LALT, PortCommand::ToGame},
+      {SDL_SCANCODE_P, KMOD_NONE, PortCommand::Pause},
+      {SDL_SCANCODE_PAUSE, KMOD_NONE, PortCommand::Pause},
+      {SDL_SCANCODE_KP_MINUS, KMOD_NONE, PortCommand::MusicDown},
+      {SDL_SCANCODE_EQUALS, KMOD_LSHIFT, PortCommand::MusicUp},  // + is Shift and =
+      {SDL_SCANCODE_RIGHTBRACKET, KMOD_NONE, PortCommand::EffectsUp},
+      {SDL_SCANCODE_M, KMOD_NONE, PortCommand::Mute},
   };
+  // No key of the game's key map is a key of the port.
+  for (const KeyBinding& binding : KeyMap())
+    for (int key : binding.Keys)
+      for (int scancode : ScancodesOfVirtualKey(key))
+        EXPECT_EQ(PortCommandOfKey(scancode, KMOD_NONE), PortCommand::ToGame) << binding.Name;
   for (const Case& c : cases)
     EXPECT_EQ(PortCommandOfKey(c.Key, c.Modifiers), c.Want) << SDL_GetScancodeName(c.Key) << " with " << c.Modifiers;
 }

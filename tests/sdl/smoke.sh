@@ -12,6 +12,8 @@
 #                                           is reported while the game starts
 #   smoke.sh pause ZORBLIX DATA           - P in play shows the pause sign and freezes the game; P
 #                                           again goes on; the demo recorded plays the same game
+#   smoke.sh volume ZORBLIX DATA          - the volume keys show a bar for a moment and the settings
+#                                           file keeps the volumes
 #   smoke.sh no-display ZORBLIX           - without a display it says so and fails
 #   smoke.sh mix ZORBLIX DATA DEMO         - the sound mix, caught by SDL's disk sound driver over
 #                                           the start of the story and a stretch of DEMO's play,
@@ -237,9 +239,24 @@ if [ "$mode" = pause ]; then
   same going1 going2 && fail "the game stands still after the pause"
 fi
 
+if [ "$mode" = volume ]; then
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  to_menu
+  timeout 5 xdotool key minus 2>/dev/null
+  sleep 0.3
+  shot bar
+  [ "$(sign_pixels bar)" -gt 0 ] || fail "no volume bar on the screen"
+  timeout 5 xdotool key bracketleft bracketleft m 2>/dev/null
+  sleep 2
+  shot gone
+  [ "$(sign_pixels gone)" = 0 ] || fail "the volume bar stayed"
+  grep -qx "music-volume = 90" "$settings" || fail "the music volume was not kept: $(cat "$settings" 2>&1)"
+  grep -qx "effects-volume = 80" "$settings" || fail "the effects volume was not kept: $(cat "$settings" 2>&1)"
+fi
+
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
 case $mode in
-  show-and-close | keys | alt-enter | pause)
+  show-and-close | keys | alt-enter | pause | volume)
     timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
     ;;
   sigterm)
