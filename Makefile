@@ -5,7 +5,7 @@
 # Options for the game go in ARGS, e.g. make run ARGS="--window --scale 3".
 
 PACKAGES := g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
-            libfluidsynth-dev fluidsynth timgm6mb-soundfont libgtest-dev \
+            libfluidsynth-dev libpng-dev fluidsynth timgm6mb-soundfont libgtest-dev \
             libbenchmark-dev xvfb xauth xdotool evilwm x11-apps imagemagick sox
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 GAME := build/release/src/zorblix

@@ -252,6 +252,9 @@ class SdlBackend final : public Backend {
       case PortCommand::Mute:
         ChangeVolume(command);
         break;
+      case PortCommand::Screenshot:
+        TakeScreenshot();
+        break;
       case PortCommand::Pause:
         // Everything pauses but the title menu, which waits for a key anyway.
         if (paused_ != Pause::None)
@@ -307,6 +310,16 @@ class SdlBackend final : public Backend {
     if (barUntil_ == 0 || NowNs() < barUntil_) return;
     barUntil_ = 0;
     Show();
+  }
+
+  void TakeScreenshot() {
+    if (!shown_) return;
+    std::string error;
+    const std::string path = SaveScreenshot(*shown_, options_.Aspect, PicturesFolder(), error);
+    if (path.empty())
+      std::cerr << "zorblix: no screenshot: " << error << '\n';
+    else
+      std::cout << "zorblix: screenshot saved as " << path << std::endl;
   }
 
   // The player changed a setting: whoever keeps them is told.

@@ -82,7 +82,7 @@ InputStates StatesOfScancode(std::span<const KeyBinding> keyMap, int scancode);
 
 // What the port's own keys do. They never reach the game: Alt+Enter is not
 // Enter to it.
-enum class PortCommand { ToGame, Close, FullScreen, Pause, MusicDown, MusicUp, EffectsDown, EffectsUp, Mute };
+enum class PortCommand { ToGame, Close, FullScreen, Pause, MusicDown, MusicUp, EffectsDown, EffectsUp, Mute, Screenshot };
 // The command of a key pressed with these modifiers (SDL scancode, KMOD_* bits).
 PortCommand PortCommandOfKey(int scancode, int modifiers);
 
@@ -104,6 +104,12 @@ struct MixLimiter {
   // Works on one block of interleaved 16-bit frames in place.
   void Process(std::int16_t* samples, int frames, int channels);
 };
+
+// sdl_screenshot.cpp: where screenshots go ($XDG_PICTURES_DIR, else
+// ~/Pictures), and one saved there as PNG, 1280 x 960 (1280 x 800 without
+// the aspect); returns its path, or "" with the reason in error.
+std::string PicturesFolder();
+std::string SaveScreenshot(const Surface& surface, bool aspect, const std::string& folder, std::string& error);
 
 // ---------------------------------------------------------------------------
 // The devices of the SDL backend, one file each; sdl_backend.cpp ties them

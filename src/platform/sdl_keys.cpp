@@ -64,6 +64,7 @@ constexpr PortKey PortKeys[] = {
     {SDL_SCANCODE_LEFTBRACKET, 0, PortCommand::EffectsDown},
     {SDL_SCANCODE_RIGHTBRACKET, 0, PortCommand::EffectsUp},
     {SDL_SCANCODE_M, 0, PortCommand::Mute},
+    {SDL_SCANCODE_PRINTSCREEN, 0, PortCommand::Screenshot},
 };
 
 }  // namespace

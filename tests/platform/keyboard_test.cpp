@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "game_fixture.h"
-#include "shell/catalogue.h"
+#include "core/catalogue.h"
 #include "shell/demo.h"
 
 namespace {

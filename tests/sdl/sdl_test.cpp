@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "formats/png.h"
 #include "platform/embedded.h"
 #include "platform/sdl_backend.h"
 
@@ -303,6 +304,35 @@ TEST(Keys, OneKeySetsTheStatesItIsBoundTo) {
   up.set(KeyUp);
   EXPECT_EQ(StatesOfScancode(KeyMap(), SDL_SCANCODE_KP_8), up);
   EXPECT_TRUE(StatesOfScancode(KeyMap(), SDL_SCANCODE_P).none());
+}
+
+TEST(Screenshot, TheSurfaceEnlargedSharplyToFourByThreeInThePicturesFolder) {
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("zorblix-shots-" + std::to_string(getpid())) / "Pictures").string();
+  const Surface frame = Checkerboard();
+  std::string error;
+  const std::string first = SaveScreenshot(frame, true, folder, error);  // the folder is made
+  ASSERT_FALSE(first.empty()) << error;
+  const std::string second = SaveScreenshot(frame, false, folder, error);
+  ASSERT_FALSE(second.empty()) << error;
+  EXPECT_NE(first, second);  // the same second: a number tells them apart
+  EXPECT_EQ(std::filesystem::path(first).parent_path(), folder);
+  EXPECT_EQ(std::filesystem::path(first).extension(), ".png");
+
+  PngImage shot;
+  ASSERT_TRUE(ReadPng(first, shot, error)) << error;
+  EXPECT_EQ(shot.Width, 1280);
+  EXPECT_EQ(shot.Height, 960);
+  // Game pixel (x, y) covers screen columns 4x .. 4x+3 and rows 4.8y .. : their middles are pure.
+  for (int gy : {0, 57, 199})
+    for (int gx : {0, 100, 319}) EXPECT_EQ(shot.Pixels[(gy * 48 / 10 + 2) * 1280 + gx * 4 + 1], frame.At(gx, gy)) << gx << "," << gy;
+  ASSERT_TRUE(ReadPng(second, shot, error)) << error;
+  EXPECT_EQ(shot.Height, 800);
+  std::filesystem::remove_all(std::filesystem::path(folder).parent_path());
+
+  // Nowhere to put it: said, and nothing made.
+  EXPECT_EQ(SaveScreenshot(frame, true, "", error), "");
+  EXPECT_NE(error.find("no pictures folder"), std::string::npos);
 }
 
 // Sound and music on SDL's dummy device, which needs no sound card.

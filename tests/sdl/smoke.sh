@@ -14,6 +14,7 @@
 #                                           again goes on; the demo recorded plays the same game
 #   smoke.sh volume ZORBLIX DATA          - the volume keys show a bar for a moment and the settings
 #                                           file keeps the volumes
+#   smoke.sh screenshot ZORBLIX DATA      - PrintScreen saves a PNG of 1280 x 960 in the pictures folder
 #   smoke.sh no-display ZORBLIX           - without a display it says so and fails
 #   smoke.sh mix ZORBLIX DATA DEMO         - the sound mix, caught by SDL's disk sound driver over
 #                                           the start of the story and a stretch of DEMO's play,
@@ -49,8 +50,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # No sound card is needed: SDL's dummy device takes the sound where none exists.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-# The player's own settings stay out of the tests.
-export XDG_CONFIG_HOME="$work/config"
+# The player's own settings and pictures stay out of the tests.
+export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
 settings="$XDG_CONFIG_HOME/zorblix/settings.conf"
 if [ "$mode" = alt-enter ]; then
   mkdir -p "$(dirname "$settings")"
@@ -254,9 +255,20 @@ if [ "$mode" = volume ]; then
   grep -qx "effects-volume = 80" "$settings" || fail "the effects volume was not kept: $(cat "$settings" 2>&1)"
 fi
 
+if [ "$mode" = screenshot ]; then
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  to_menu  # a picture stands in the window
+  timeout 5 xdotool key Print 2>/dev/null
+  for _ in $(seq 30); do ls "$XDG_PICTURES_DIR"/zorblix-*.png >/dev/null 2>&1 && break; sleep 0.1; done
+  picture=$(ls "$XDG_PICTURES_DIR"/zorblix-*.png 2>/dev/null | head -n 1)
+  [ -n "$picture" ] || fail "no screenshot in $XDG_PICTURES_DIR"
+  [ "$(identify -format '%wx%h' "$picture")" = 1280x960 ] || fail "the screenshot is $(identify -format '%wx%h' "$picture")"
+  grep -q "screenshot saved as $picture" "$work/stdout" || fail "the terminal was not told where the screenshot went"
+fi
+
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
 case $mode in
-  show-and-close | keys | alt-enter | pause | volume)
+  show-and-close | keys | alt-enter | pause | volume | screenshot)
     timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
     ;;
   sigterm)

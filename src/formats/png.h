@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+// A picture in memory: Pixels are 0x00RRGGBB, row by row from the top.
+struct PngImage {
+  int Width = 0, Height = 0;
+  std::vector<std::uint32_t> Pixels;
+};
+// Writes through a temporary file beside path and a rename, so a picture is never half-written.
+// On failure returns false and says why in error (nothing is left behind).
+bool WritePng(const std::string& path, const PngImage& image, std::string& error);
+// Reads an 8-bit RGB or RGBA PNG; false with the reason in error on anything else or a broken file.
+bool ReadPng(const std::string& path, PngImage& image, std::string& error);
