@@ -166,6 +166,8 @@ class SdlBackend final : public Backend {
   // The game sees nothing of a pause, and a demo recorded with pauses is
   // the same demo as one without.
   void WaitForNextTick() override {
+    // The pointer is hidden while a level is played, in the window too.
+    if (!inPlay_) ShowPointer(*video_, false);
     inPlay_ = true;
     inMenu_ = false;
     std::int64_t now = NowNs();
@@ -210,6 +212,10 @@ class SdlBackend final : public Backend {
         break;
       case SDL_KEYUP:
         if (event.key.keysym.scancode < SDL_NUM_SCANCODES) withheld_.reset(event.key.keysym.scancode);
+        break;
+      case SDL_MOUSEMOTION:
+        // Outside play (the menu, the story, a pause) the pointer comes back when moved.
+        if (!inPlay_ || paused_ != Pause::None) ShowPointer(*video_, true);
         break;
       case SDL_WINDOWEVENT:
         HandleWindowEvent(*video_, event);

@@ -262,9 +262,9 @@ std::unique_ptr<SdlVideo, SdlVideoCloser> OpenVideo(const SdlOptions& options) {
     SDL_RenderSetVSync(v->Renderer, 0);
   }
 
-  // The game reads keys as they are held, never typed text or the mouse.
+  // The game reads keys as they are held, never typed text; the mouse only
+  // shows or hides the pointer.
   SDL_StopTextInput();
-  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_RaiseWindow(v->Window);
   FitToWindow(*v);
   return v;
