@@ -85,6 +85,7 @@ class SdlBackend final : public Backend {
         video_(OpenVideo(options)),
         sound_(OpenSound()),
         music_(OpenMusic(SoundIsOpen(*sound_))),
+        pads_(OpenPads()),
         tickNs_(std::max<std::int64_t>(1, std::llround(options.TickMs * 1e6))),
         stats_(std::getenv("ZORBLIX_STATS") != nullptr) {
     LoopMidi(*music_, options.LoopMusic);
@@ -95,6 +96,7 @@ class SdlBackend final : public Backend {
 
   ~SdlBackend() override {
     if (stats_) PrintStats();
+    pads_.reset();
     music_.reset();
     sound_.reset();
     video_.reset();
@@ -122,7 +124,7 @@ class SdlBackend final : public Backend {
     held_.assign(pressed, pressed + count);
     for (int scancode = 0; scancode < count && scancode < SDL_NUM_SCANCODES; ++scancode)
       if (withheld_[scancode]) held_[scancode] = 0;
-    return taps_.Poll(StatesOfKeys(keyMap, held_.data(), count));
+    return taps_.Poll(StatesOfKeys(keyMap, held_.data(), count) | PadStates(*pads_));
   }
 
   // A loop waiting for a key (the title menu) rests here until an event
@@ -212,6 +214,13 @@ class SdlBackend final : public Backend {
         break;
       case SDL_KEYUP:
         if (event.key.keysym.scancode < SDL_NUM_SCANCODES) withheld_.reset(event.key.keysym.scancode);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        HandlePadEvent(*pads_, event);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        taps_.KeyDown(StatesOfPadButton(event.cbutton.button));
         break;
       case SDL_MOUSEMOTION:
         // Outside play (the menu, the story, a pause) the pointer comes back when moved.
@@ -413,6 +422,7 @@ class SdlBackend final : public Backend {
   std::unique_ptr<SdlVideo, SdlVideoCloser> video_;
   std::unique_ptr<SdlSound, SdlSoundCloser> sound_;
   std::unique_ptr<SdlMusic, SdlMusicCloser> music_;
+  std::unique_ptr<SdlPads, SdlPadsCloser> pads_;
   std::int64_t tickNs_;
   std::int64_t start_ = 0;
   std::int64_t ticks_ = -1;

@@ -335,6 +335,72 @@ TEST(Screenshot, TheSurfaceEnlargedSharplyToFourByThreeInThePicturesFolder) {
   EXPECT_NE(error.find("no pictures folder"), std::string::npos);
 }
 
+// Takes every waiting event, as the backend's pump does, handing the
+// controllers theirs.
+void PumpPads(SdlPads& pads) {
+  SDL_Event event;
+  SDL_GameControllerUpdate();
+  while (SDL_PollEvent(&event)) HandlePadEvent(pads, event);
+}
+
+TEST(Gamepad, SteersLikeTheKeysAndComesAndGoesAtAnyTime) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  auto pads = OpenPads();
+  EXPECT_EQ(PadCount(*pads), 0);
+  // Plugged in while the game runs.
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  PumpPads(*pads);
+  ASSERT_EQ(PadCount(*pads), 1);
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr);
+
+  // A button held, or the left stick at a place (x, y), and the states it gives.
+  struct Case {
+    int Button;  // -1: none
+    int X, Y;
+    std::initializer_list<InputState> Want;
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, 0, 0, {KeyUp}},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, 0, {KeyDown}},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 0, {KeyLeft}},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, 0, {KeyRight}},
+      {SDL_CONTROLLER_BUTTON_A, 0, 0, {KeyEnter}},
+      {SDL_CONTROLLER_BUTTON_START, 0, 0, {KeyEnter}},
+      {SDL_CONTROLLER_BUTTON_B, 0, 0, {KeyEscape}},
+      {SDL_CONTROLLER_BUTTON_BACK, 0, 0, {KeyEscape}},
+      {SDL_CONTROLLER_BUTTON_X, 0, 0, {}},
+      {-1, -32768, 0, {KeyLeft}},                   // the stick all the way left
+      {-1, StickDeadZone + 1000, 0, {KeyRight}},    // just past the dead zone
+      {-1, StickDeadZone - 1000, 0, {}},            // just inside it: nothing
+      {-1, 0, -StickDeadZone + 1000, {}},
+      {-1, 0, 32767, {KeyDown}},
+      {-1, -20000, -20000, {KeyLeft, KeyUp}},       // a diagonal holds both, as two keys would
+  };
+  for (const Case& c : cases) {
+    if (c.Button >= 0) SDL_JoystickSetVirtualButton(stick, c.Button, 1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(c.X));
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(c.Y));
+    PumpPads(*pads);
+    InputStates want;
+    for (InputState s : c.Want) want.set(s);
+    EXPECT_EQ(PadStates(*pads), want) << "button " << c.Button << " stick " << c.X << "," << c.Y;
+    if (c.Button >= 0) SDL_JoystickSetVirtualButton(stick, c.Button, 0);
+  }
+  EXPECT_EQ(StatesOfPadButton(SDL_CONTROLLER_BUTTON_A), StatesOfPadButton(SDL_CONTROLLER_BUTTON_START));
+
+  // Pulled out while a button is held: nothing is held any more.
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickClose(stick);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  PumpPads(*pads);
+  EXPECT_EQ(PadCount(*pads), 0);
+  EXPECT_TRUE(PadStates(*pads).none());
+  pads.reset();
+  SDL_Quit();
+}
+
 // Sound and music on SDL's dummy device, which needs no sound card.
 class SoundTest : public testing::Test {
  protected:
