@@ -124,7 +124,8 @@ class SdlBackend final : public Backend {
     held_.assign(pressed, pressed + count);
     for (int scancode = 0; scancode < count && scancode < SDL_NUM_SCANCODES; ++scancode)
       if (withheld_[scancode]) held_[scancode] = 0;
-    return taps_.Poll(StatesOfKeys(keyMap, held_.data(), count) | PadStates(*pads_));
+    return taps_.Poll(StatesOfKeys(keyMap, held_.data(), count) |
+                      StatesOfKeys(options_.ExtraKeys, held_.data(), count) | PadStates(*pads_));
   }
 
   // A loop waiting for a key (the title menu) rests here until an event
@@ -247,7 +248,8 @@ class SdlBackend final : public Backend {
     if (withheld_[scancode]) return;  // the port's key, repeating
     const PortCommand command = PortCommandOfKey(scancode, key.keysym.mod);
     if (command == PortCommand::ToGame) {
-      if (!key.repeat) taps_.KeyDown(StatesOfScancode(keyMap_, scancode));
+      if (!key.repeat)
+        taps_.KeyDown(StatesOfScancode(keyMap_, scancode) | StatesOfScancode(options_.ExtraKeys, scancode));
       return;
     }
     withheld_.set(scancode);

@@ -19,6 +19,7 @@ struct SdlOptions {
   bool LoopMusic = false; // each piece starts again when it ends (the game plays it once)
   bool VSync = false;     // wait for the vertical blank from the start (F5 switches it)
   int MusicVolume = 100, EffectsVolume = 100;  // percent
+  std::vector<KeyBinding> ExtraKeys;  // more keys for the input states, beside the key map's
   // Told when the player changes one of these in the game (Alt+Enter, the
   // volume keys), with all of them as they are now.
   std::function<void(const SdlOptions& now)> Changed;

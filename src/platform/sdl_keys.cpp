@@ -17,7 +17,19 @@ struct KeyScancodes {
 // the numeric pad's digits are the same keys with NumLock on or off, where
 // they are the pad's arrows.
 constexpr KeyScancodes Table[] = {
+    {0x08, {SDL_SCANCODE_BACKSPACE, 0}},
+    {0x09, {SDL_SCANCODE_TAB, 0}},
     {0x0D, {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}},
+    {0x21, {SDL_SCANCODE_PAGEUP, 0}},
+    {0x22, {SDL_SCANCODE_PAGEDOWN, 0}},
+    {0x23, {SDL_SCANCODE_END, 0}},
+    {0x24, {SDL_SCANCODE_HOME, 0}},
+    {0x2D, {SDL_SCANCODE_INSERT, 0}},
+    {0x2E, {SDL_SCANCODE_DELETE, 0}},
+    {0x30, {SDL_SCANCODE_0, 0}}, {0x31, {SDL_SCANCODE_1, 0}}, {0x32, {SDL_SCANCODE_2, 0}},
+    {0x33, {SDL_SCANCODE_3, 0}}, {0x34, {SDL_SCANCODE_4, 0}}, {0x35, {SDL_SCANCODE_5, 0}},
+    {0x36, {SDL_SCANCODE_6, 0}}, {0x37, {SDL_SCANCODE_7, 0}}, {0x38, {SDL_SCANCODE_8, 0}},
+    {0x39, {SDL_SCANCODE_9, 0}},
     {0x1B, {SDL_SCANCODE_ESCAPE, 0}},
     {0x20, {SDL_SCANCODE_SPACE, 0}},
     {0x25, {SDL_SCANCODE_LEFT, 0}},

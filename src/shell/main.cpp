@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/catalogue.h"
 #include "core/game.h"
 #include "core/numbers.h"
 #include "maze/maze.h"
@@ -114,6 +115,8 @@ void ApplySettings(const Settings& s, SdlOptions& o) {
   o.VSync = s.VSync;
   o.MusicVolume = s.MusicVolume;
   o.EffectsVolume = s.EffectsVolume;
+  for (const KeyBinding& b : KeyMap())
+    for (int key : ExtraKeyCodes(s, b.State)) o.ExtraKeys.push_back({b.State, b.Name, {key, 0, 0}});
 }
 
 // What the player changes in the game goes back into the file, one line

@@ -11,17 +11,35 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/catalogue.h"
 #include "core/numbers.h"
+#include "platform/key_names.h"
 
-// Every setting of the file, in the order a new file lists them.
-const std::vector<SettingKey> SettingKeys = {
+namespace {
+constexpr std::string_view BindingComment =
+    "more keys for this input state, by name: A to Z, 0 to 9, F1 to F12, Up, Down, Left, Right, Space, Enter, "
+    "Tab, Backspace, Insert, Delete, Home, End, PageUp, PageDown, Keypad0 to Keypad9";
+}  // namespace
+
+// Every setting of the file, in the order a new file lists them: the
+// display and the volumes, then more keys for each of the input states.
+const std::vector<SettingKey> SettingKeys = [] {
+  std::vector<SettingKey> keys = {
     {"fullscreen", "yes: the full screen; no: a window (Alt+Enter switches in the game)", &Settings::FullScreen},
     {"scale", "the window's size: N times 320 x 240 (0: as large as fits)", &Settings::Scale, 0, 16},
     {"aspect", "yes: the 4:3 shape of a 320 x 200 screen; no: square pixels", &Settings::Aspect},
     {"vsync", "yes: wait for the vertical blank from the start (F5 switches it in the game)", &Settings::VSync},
     {"music-volume", "the music's volume, 0 to 100 (- and + in the game)", &Settings::MusicVolume, 0, 100},
     {"effects-volume", "the sound effects' volume, 0 to 100 ([ and ] in the game)", &Settings::EffectsVolume, 0, 100},
-};
+  };
+  static std::vector<std::string> names;  // the settings' names live as long as the program
+  names.reserve(KeyMap().size());
+  for (const KeyBinding& b : KeyMap()) {
+    names.push_back("keys-" + std::string(b.Name));
+    keys.push_back({names.back(), BindingComment, BoundKeys{b.State}});
+  }
+  return keys;
+}();
 
 namespace {
 
@@ -29,6 +47,18 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
   return s;
+}
+
+// The names of a list, parted by spaces.
+std::vector<std::string_view> Words(std::string_view list) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at < list.size();) {
+    std::size_t end = list.find(' ', at);
+    if (end == std::string_view::npos) end = list.size();
+    if (end > at) words.push_back(list.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
 }
 
 // A line that sets something: its name and value, trimmed. False for a
@@ -66,6 +96,15 @@ std::string ReadValue(const SettingKey& key, std::string_view value, Settings& s
     }
     return "a whole number from " + std::to_string(key.Min) + " to " + std::to_string(key.Max);
   }
+  if (auto* bound = std::get_if<BoundKeys>(&key.Field)) {
+    for (const std::string_view name : Words(value)) {
+      const int code = VirtualKeyByName(name);
+      if (code == 0) return "key names (\"" + std::string(name) + "\" is none)";
+      if (IsPortKey(code)) return "keys the game may have (" + std::string(name) + " pauses or mutes)";
+    }
+    s.ExtraKeys[bound->State] = std::string(value);
+    return {};
+  }
   s.*std::get<std::string Settings::*>(key.Field) = std::string(value);
   return {};
 }
@@ -73,6 +112,7 @@ std::string ReadValue(const SettingKey& key, std::string_view value, Settings& s
 std::string ValueText(const SettingKey& key, const Settings& s) {
   if (auto* flag = std::get_if<bool Settings::*>(&key.Field)) return s.*(*flag) ? "yes" : "no";
   if (auto* number = std::get_if<int Settings::*>(&key.Field)) return std::to_string(s.*(*number));
+  if (auto* bound = std::get_if<BoundKeys>(&key.Field)) return s.ExtraKeys[bound->State];
   return s.*std::get<std::string Settings::*>(key.Field);
 }
 
@@ -95,6 +135,13 @@ std::string SettingsPath() {
     return {};
   }
   return (folder / "zorblix" / "settings.conf").string();
+}
+
+std::vector<int> ExtraKeyCodes(const Settings& s, int state) {
+  std::vector<int> codes;
+  for (const std::string_view name : Words(s.ExtraKeys[state]))
+    if (const int code = VirtualKeyByName(name)) codes.push_back(code);
+  return codes;
 }
 
 SettingsRead ParseSettings(std::string_view text, const std::string& path) {

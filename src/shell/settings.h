@@ -16,6 +16,7 @@
 // half-written.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,16 +29,26 @@ struct Settings {
   bool VSync = false;
   int MusicVolume = 100;    // percent
   int EffectsVolume = 100;  // percent
+  // More keys for each input state, by name ("W Keypad9"); the key map's own keys always work.
+  std::array<std::string, 15> ExtraKeys;
+};
+
+// The input states of the settings that bind more keys to them.
+struct BoundKeys {
+  int State;
 };
 
 // One setting of the file: its name, what it means, and where its value goes.
 struct SettingKey {
   std::string_view Name;
   std::string_view Comment;
-  std::variant<bool Settings::*, int Settings::*, std::string Settings::*> Field;
+  std::variant<bool Settings::*, int Settings::*, std::string Settings::*, BoundKeys> Field;
   int Min = 0, Max = 0;  // of a number
 };
 extern const std::vector<SettingKey> SettingKeys;
+
+// The extra keys of a state as Windows virtual-key codes (names checked when read).
+std::vector<int> ExtraKeyCodes(const Settings& s, int state);
 
 // The settings file's path, or "" when neither XDG_CONFIG_HOME nor HOME is set.
 std::string SettingsPath();

@@ -21,6 +21,7 @@
 #include "core/catalogue.h"
 #include "formats/png.h"
 #include "platform/embedded.h"
+#include "platform/key_names.h"
 #include "platform/sdl_backend.h"
 
 namespace {
@@ -294,6 +295,16 @@ TEST(Keys, ThePortsKeysNeverReachTheGame) {
         EXPECT_EQ(PortCommandOfKey(scancode, KMOD_NONE), PortCommand::ToGame) << binding.Name;
   for (const Case& c : cases)
     EXPECT_EQ(PortCommandOfKey(c.Key, c.Modifiers), c.Want) << SDL_GetScancodeName(c.Key) << " with " << c.Modifiers;
+}
+
+TEST(Keys, EveryKeyASettingCanNameHasAScancode) {
+  for (const char* name : {"A", "Z", "0", "9", "F1", "F12", "Up", "Right", "Space", "Enter", "Tab", "Backspace",
+                           "Insert", "Delete", "Home", "End", "PageUp", "PageDown", "Keypad0", "Keypad9"}) {
+    const int key = VirtualKeyByName(name);
+    ASSERT_NE(key, 0) << name;
+    EXPECT_FALSE(ScancodesOfVirtualKey(key).empty()) << name;
+  }
+  for (const char* name : {"", "F0", "F13", "Keypad", "a", "Escape"}) EXPECT_EQ(VirtualKeyByName(name), 0) << name;
 }
 
 TEST(Keys, OneKeySetsTheStatesItIsBoundTo) {

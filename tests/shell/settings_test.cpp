@@ -55,6 +55,11 @@ TEST(Settings, GoodAndBrokenFiles) {
       {"scale = 2\n\nscale = 4\n", 2, 100, true, "f:3: scale is set again: line 1 counts"},
       {"scale 2\nmusic-volume = 9\n", 0, 9, true, "f:1: expected \"name = value\""},
       {"music-volume =\n", 0, 100, true, "f:1: music-volume must be"},
+      {"keys-KeyUp = W  Keypad9 F12\nscale = 1\n", 1, 100, true, ""},
+      {"keys-KeyUp = W Warp\n", 0, 100, true, "f:1: keys-KeyUp must be key names (\"Warp\" is none)"},
+      {"keys-KeyLeft = F13\n", 0, 100, true, "(\"F13\" is none)"},
+      {"keys-KeyLeft = F1x\n", 0, 100, true, "(\"F1x\" is none)"},
+      {"keys-KeyEnter = P\n", 0, 100, true, "f:1: keys-KeyEnter must be keys the game may have (P pauses or mutes)"},
   };
   for (const Case& c : cases) {
     const SettingsRead r = ParseSettings(c.Text, "f");
@@ -68,6 +73,14 @@ TEST(Settings, GoodAndBrokenFiles) {
       EXPECT_TRUE(r.Problems.empty()) << c.Text << r.Problems[0];
     }
   }
+}
+
+TEST(Settings, ExtraKeysByName) {
+  const SettingsRead r = ParseSettings("keys-KeyUp = W Keypad9 F12 Space\nkeys-KeyEnter = 5 PageDown\n", "f");
+  ASSERT_TRUE(r.Problems.empty()) << r.Problems[0];
+  EXPECT_EQ(ExtraKeyCodes(r.Values, 0), (std::vector<int>{0x57, 0x69, 0x7B, 0x20}));  // KeyUp
+  EXPECT_EQ(ExtraKeyCodes(r.Values, 5), (std::vector<int>{0x35, 0x22}));              // KeyEnter
+  EXPECT_TRUE(ExtraKeyCodes(r.Values, 1).empty());
 }
 
 TEST(Settings, AMissingFileGivesTheDefaultsAnUnreadableOneSaysSo) {
