@@ -266,6 +266,7 @@ TEST(MixLimiter, BothChannelsGetTheSameGain) {
     ASSERT_NEAR(left, right, 0.001) << "frame " << f;
   }
   EXPECT_LT(out[2 * (Block - 1) + 1], 6000) << "the quiet channel was not turned down with the loud one";
+}
 
 TEST(Keys, ThePortsKeysNeverReachTheGame) {
   struct Case {
