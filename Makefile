@@ -9,7 +9,7 @@
 
 PACKAGES := g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
             libfluidsynth-dev fluidsynth timgm6mb-soundfont libgtest-dev \
-            libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick sox \
+            libbenchmark-dev xvfb xauth xdotool evilwm x11-apps imagemagick sox \
             libpng-dev desktop-file-utils appstream lintian man-db groff dpkg-dev file \
             clang libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -24,18 +24,26 @@ void HeadlessBackend::Present(const Surface& surface, bool waitForVBlank) {
   }
 }
 
+void HeadlessBackend::PressKeys(InputStates states) {
+  held_ |= states;
+  taps_.KeyDown(states);
+}
+
+void HeadlessBackend::ReleaseKeys(InputStates states) { held_ &= ~states; }
+
 InputStates HeadlessBackend::PollInput(std::span<const KeyBinding>) {
   if (++Polls > MaxPolls) throw ProgramClosing{};
+  const InputStates keyboard = taps_.Poll(held_);
   while (run_ < script_.size() && usedInRun_ >= script_[run_].Polls) {
     ++run_;
     usedInRun_ = 0;
   }
   if (run_ >= script_.size()) {
     if (closeAtEnd_) throw ProgramClosing{};
-    return {};
+    return keyboard;
   }
   ++usedInRun_;
-  return script_[run_].States;
+  return script_[run_].States | keyboard;
 }
 
 void HeadlessBackend::PlayWave(int wave) { Sounds.push_back("wave " + std::to_string(wave)); }

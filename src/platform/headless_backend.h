@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/tap_latch.h"
 
 // The same input states for a number of polls in a row.
 struct KeyRun {
@@ -23,6 +24,11 @@ class HeadlessBackend : public Backend {
   void SetKeyScript(std::vector<KeyRun> runs, bool closeAtEnd = false);
   // Appends a run to the script.
   void QueueKeys(InputStates states, long long polls = 1);
+  // Keys as a keyboard sends them, between polls: the states go down or
+  // up; one pressed and released before the next poll is still seen by it.
+  // Polls see these on top of the script.
+  void PressKeys(InputStates states);
+  void ReleaseKeys(InputStates states);
   // Saves every presented frame as dir/frame-NNNNNN.bmp.
   void SaveFramesTo(const std::string& dir) { frameDir_ = dir; }
   void SetTickMs(double ms) { tickUs_ = static_cast<std::int64_t>(ms * 1000.0 + 0.5); }
@@ -59,6 +65,8 @@ class HeadlessBackend : public Backend {
   std::size_t run_ = 0;
   long long usedInRun_ = 0;
   bool closeAtEnd_ = false;
+  InputStates held_;
+  TapLatch taps_;
   std::string frameDir_;
   std::int64_t tickUs_ = 15625;
 };

@@ -152,3 +152,15 @@ void PlayWaveSound(SdlSound& s, int wave) {
   Mix_AllocateChannels(Mix_AllocateChannels(-1) * 2);
   Mix_PlayChannel(-1, s.Waves[wave], 0);
 }
+
+void PauseWaves(SdlSound& s, bool paused) {
+  if (!s.Open) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
+void SetWaveVolume(SdlSound& s, int percent) {
+  if (s.Open) Mix_MasterVolume(percent * MIX_MAX_VOLUME / 100);
+}

@@ -1,13 +1,14 @@
 // The SDL2 backend: ties the window, the sounds and the music together with
 // the event pump, the sleeps and the game timer. Closing the window, Alt+F4,
-// SIGINT, SIGTERM, SIGHUP or SIGQUIT are seen at the next pump, and a pump
-// happens at least every 10 ms while the game waits, sleeps or busy-polls
-// the keys.
+// Ctrl+C in the window, SIGINT, SIGTERM, SIGHUP or SIGQUIT are seen at the
+// next pump, and a pump happens at least every 10 ms while the game waits,
+// sleeps or busy-polls the keys.
 #include <SDL.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -19,7 +20,9 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/overlay.h"
 #include "platform/sdl_backend.h"
+#include "platform/tap_latch.h"
 
 namespace {
 
@@ -118,18 +121,22 @@ SoundFontPlaces SoundFontPlacesOf(const SdlOptions& options) {
 class SdlBackend final : public Backend {
  public:
   explicit SdlBackend(const SdlOptions& options)
-      : video_(OpenVideo(options)),
+      : options_(options),
+        video_(OpenVideo(options)),
         sound_(OpenSound()),
         music_(OpenMusic(SoundIsOpen(*sound_), SoundFontPlacesOf(options))),
+        pads_(OpenPads()),
         tickNs_(std::max<std::int64_t>(1, std::llround(options.TickMs * 1e6))),
         stats_(std::getenv("ZORBLIX_STATS") != nullptr) {
     LoopMidi(*music_, options.LoopMusic);
     // Wake at the deadline itself, not up to the kernel's default slack of 50 us later.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    ApplyVolumes();
   }
 
   ~SdlBackend() override {
     if (stats_) PrintStats();
+    pads_.reset();
     music_.reset();
     sound_.reset();
     video_.reset();
@@ -137,7 +144,10 @@ class SdlBackend final : public Backend {
 
   void Present(const Surface& surface, bool waitForVBlank) override {
     Pump();
-    PresentPicture(*video_, surface, waitForVBlank);
+    shown_ = &surface;
+    // The setting says how the game starts; F5 switches from there.
+    vsync_ = waitForVBlank != options_.VSync;
+    Show();
     if (stats_ && firstFrameMs_ < 0) {
       firstFrameMs_ = MsSinceProgramStart();
       timespec cpu{};
@@ -146,20 +156,33 @@ class SdlBackend final : public Backend {
     }
   }
 
+  // The keys as they stand now, less those the port has taken, with the
+  // taps made since the last poll.
   InputStates PollInput(std::span<const KeyBinding> keyMap) override {
+    keyMap_ = keyMap;
     Pump();
-    if (!HasKeyboardFocus(*video_)) return {};
+    if (!HasKeyboardFocus(*video_)) {
+      taps_.Clear();
+      return {};
+    }
     int count = 0;
     const Uint8* pressed = SDL_GetKeyboardState(&count);
-    return StatesOfKeys(keyMap, pressed, count);
+    held_.assign(pressed, pressed + count);
+    for (int scancode = 0; scancode < count && scancode < SDL_NUM_SCANCODES; ++scancode)
+      if (withheld_[scancode]) held_[scancode] = 0;
+    return taps_.Poll(StatesOfKeys(keyMap, held_.data(), count) |
+                      StatesOfKeys(options_.ExtraKeys, held_.data(), count) | PadStates(*pads_));
   }
 
   // A loop waiting for a key (the title menu) rests here until an event
   // comes, or one slice has passed.
   void WaitForInput() override {
+    inPlay_ = false;
+    inMenu_ = true;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(PumpSlice / Millisecond))) Handle(event);
     Pump();
+    HideBarWhenDue();
   }
 
   void PlayWave(int wave) override { PlayWaveSound(*sound_, wave); }
@@ -174,6 +197,7 @@ class SdlBackend final : public Backend {
   // Sleeps in slices, with a look at the events between them. The input
   // states stay as the last poll left them.
   void Sleep(int ms) override {
+    inPlay_ = false;
     const std::int64_t end = NowNs() + std::max(ms, 0) * Millisecond;
     Pump();
     WaitUntil(end);
@@ -184,7 +208,17 @@ class SdlBackend final : public Backend {
   // Tick k is due at start + k periods, so the rhythm never drifts. A tick
   // that came more than a period late (a sequence ran inside the one
   // before) runs at once, and the rhythm starts anew from it.
+  //
+  // Between two ticks the game is in play (a sequence runs inside a tick),
+  // and only there it can be paused: the pause rests here, so no tick runs
+  // and no key is polled meanwhile, and the rhythm starts anew after it.
+  // The game sees nothing of a pause, and a demo recorded with pauses is
+  // the same demo as one without.
   void WaitForNextTick() override {
+    // The pointer is hidden while a level is played, in the window too.
+    if (!inPlay_) ShowPointer(*video_, false);
+    inPlay_ = true;
+    inMenu_ = false;
     std::int64_t now = NowNs();
     if (ticks_ < 0) {
       start_ = now;
@@ -198,7 +232,11 @@ class SdlBackend final : public Backend {
       rebased = true;
     }
     Pump();
-    WaitUntil(due);
+    if (WaitUntil(due) > 0) {
+      // After a pause the next tick comes at once, and the rhythm from it.
+      start_ = NowNs() - ticks_ * tickNs_;
+      rebased = true;
+    }
     if (stats_ && !rebased) lateness_.push_back((NowNs() - due) / 1000);
     ++ticks_;
   }
@@ -220,15 +258,171 @@ class SdlBackend final : public Backend {
         closing_ = true;
         break;
       case SDL_KEYDOWN:
-        // Alt+F4 closes the window even where no window manager does it.
-        if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT)) closing_ = true;
+        KeyDown(event.key);
+        break;
+      case SDL_KEYUP:
+        if (event.key.keysym.scancode < SDL_NUM_SCANCODES) withheld_.reset(event.key.keysym.scancode);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        HandlePadEvent(*pads_, event);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        taps_.KeyDown(StatesOfPadButton(event.cbutton.button));
+        break;
+      case SDL_MOUSEMOTION:
+        // Outside play (the menu, the story, a pause) the pointer comes back when moved.
+        if (!inPlay_ || paused_ != Pause::None) ShowPointer(*video_, true);
         break;
       case SDL_WINDOWEVENT:
         HandleWindowEvent(*video_, event);
+        // Another window taken to the front pauses play, and coming back resumes it.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && inPlay_ && paused_ == Pause::None)
+          paused_ = Pause::ByFocus;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_ == Pause::ByFocus) paused_ = Pause::None;
         break;
       default:
         break;
     }
+  }
+
+  // A key of the port acts here and is kept from the game until it is
+  // released; any other key is latched, so that a tap shorter than the
+  // time between two polls is still seen.
+  void KeyDown(const SDL_KeyboardEvent& key) {
+    const int scancode = key.keysym.scancode;
+    if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return;
+    if (withheld_[scancode]) return;  // the port's key, repeating
+    const PortCommand command = PortCommandOfKey(scancode, key.keysym.mod);
+    if (command == PortCommand::ToGame) {
+      if (!key.repeat)
+        taps_.KeyDown(StatesOfScancode(keyMap_, scancode) | StatesOfScancode(options_.ExtraKeys, scancode));
+      return;
+    }
+    withheld_.set(scancode);
+    switch (command) {
+      case PortCommand::Close:
+        closing_ = true;
+        break;
+      case PortCommand::FullScreen:
+        ToggleFullScreen(*video_);
+        options_.Window = !IsFullScreen(*video_);
+        Changed();
+        break;
+      case PortCommand::MusicDown:
+      case PortCommand::MusicUp:
+      case PortCommand::EffectsDown:
+      case PortCommand::EffectsUp:
+      case PortCommand::Mute:
+        ChangeVolume(command);
+        break;
+      case PortCommand::Screenshot:
+        TakeScreenshot();
+        break;
+      case PortCommand::Pause:
+        // Everything pauses but the title menu, which waits for a key anyway.
+        if (paused_ != Pause::None)
+          paused_ = Pause::None;
+        else if (!inMenu_)
+          paused_ = Pause::ByKey;
+        break;
+      case PortCommand::ToGame:
+        break;
+    }
+  }
+
+  // The volume keys: steps of a tenth; M silences both and gives them back.
+  void ChangeVolume(PortCommand command) {
+    constexpr int Step = 10;
+    struct VolumeKey {
+      PortCommand Command;
+      int SdlOptions::*Volume;
+      int By;
+    };
+    static constexpr VolumeKey Keys[] = {
+        {PortCommand::MusicDown, &SdlOptions::MusicVolume, -Step},
+        {PortCommand::MusicUp, &SdlOptions::MusicVolume, Step},
+        {PortCommand::EffectsDown, &SdlOptions::EffectsVolume, -Step},
+        {PortCommand::EffectsUp, &SdlOptions::EffectsVolume, Step},
+    };
+    if (command == PortCommand::Mute) {
+      muted_ = !muted_;
+      barLabel_ = muted_ ? "Muted" : "Music";
+      barPercent_ = muted_ ? 0 : options_.MusicVolume;
+    }
+    for (const VolumeKey& k : Keys)
+      if (k.Command == command) {
+        int& volume = options_.*k.Volume;
+        volume = std::clamp(volume + k.By, 0, 100);
+        muted_ = false;
+        barLabel_ = k.Volume == &SdlOptions::MusicVolume ? "Music" : "Effects";
+        barPercent_ = volume;
+        Changed();
+      }
+    ApplyVolumes();
+    barUntil_ = NowNs() + BarShownNs;
+    Show();
+  }
+
+  void ApplyVolumes() {
+    SetMidiVolume(*music_, muted_ ? 0 : options_.MusicVolume);
+    SetWaveVolume(*sound_, muted_ ? 0 : options_.EffectsVolume);
+  }
+
+  // The volume bar goes when its time is up, also while the game sleeps or waits.
+  void HideBarWhenDue() {
+    if (barUntil_ == 0 || NowNs() < barUntil_) return;
+    barUntil_ = 0;
+    Show();
+  }
+
+  void TakeScreenshot() {
+    if (!shown_) return;
+    std::string error;
+    const std::string path = SaveScreenshot(*shown_, options_.Aspect, PicturesFolder(), error);
+    if (path.empty())
+      std::cerr << "zorblix: no screenshot: " << error << '\n';
+    else
+      std::cout << "zorblix: screenshot saved as " << path << std::endl;
+  }
+
+  // The player changed a setting: whoever keeps them is told.
+  void Changed() {
+    if (options_.Changed) options_.Changed(options_);
+  }
+
+  // Shows the game's picture as it stands, with the port's signs over a copy of it.
+  void Show() {
+    if (!shown_) return;
+    const bool bar = barUntil_ != 0 && NowNs() < barUntil_;
+    if (paused_ == Pause::None && !bar) {
+      PresentPicture(*video_, *shown_, vsync_);
+      return;
+    }
+    overlaid_ = *shown_;
+    if (paused_ != Pause::None) DrawPauseSign(overlaid_);
+    if (bar) DrawVolumeBar(overlaid_, barLabel_, barPercent_);
+    PresentPicture(*video_, overlaid_, vsync_);
+  }
+
+  // No tick, no poll, no sound until the pause ends; the window stays
+  // alive and can still be closed. Returns how long the pause lasted.
+  std::int64_t RestWhilePaused() {
+    const std::int64_t start = NowNs();
+    PauseWaves(*sound_, true);
+    PauseMidi(*music_, true);
+    Show();
+    while (paused_ != Pause::None) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(PumpSlice / Millisecond))) Handle(event);
+      Pump();
+      HideBarWhenDue();
+    }
+    PauseWaves(*sound_, false);
+    PauseMidi(*music_, false);
+    taps_.Clear();  // keys tapped in the pause were not meant for the game
+    Show();
+    return NowNs() - start;
   }
 
   // Takes every waiting event; the player's wish to leave ends the program
@@ -241,13 +435,25 @@ class SdlBackend final : public Backend {
   }
 
   // Every operation pumps first, so the slice that ends at the deadline
-  // does not: the game goes on at once.
-  void WaitUntil(std::int64_t end) {
-    for (std::int64_t now = NowNs(); now < end; now = NowNs()) {
-      const std::int64_t until = std::min(end, now + PumpSlice);
+  // does not: the game goes on at once. A pause on the way moves the
+  // deadline by its length (a sleep of the story lasts as long as it
+  // should); returns that length.
+  std::int64_t WaitUntil(std::int64_t end) {
+    std::int64_t paused = 0;
+    for (std::int64_t now = NowNs(); now < end + paused; now = NowNs()) {
+      if (paused_ != Pause::None) {
+        paused += RestWhilePaused();
+        continue;
+      }
+      const std::int64_t until = std::min(end + paused, now + PumpSlice);
       SleepUntil(until);
-      if (until < end) Pump();
+      if (until < end + paused) {
+        Pump();
+        HideBarWhenDue();
+      }
     }
+    if (paused_ != Pause::None) paused += RestWhilePaused();  // asked for just before the deadline
+    return paused;
   }
 
   void PrintStats() const {
@@ -262,15 +468,33 @@ class SdlBackend final : public Backend {
               << " ms of processor time\n";
   }
 
+  SdlOptions options_;
   SdlLibrary library_;
   QuitSignals signals_;
   std::unique_ptr<SdlVideo, SdlVideoCloser> video_;
   std::unique_ptr<SdlSound, SdlSoundCloser> sound_;
   std::unique_ptr<SdlMusic, SdlMusicCloser> music_;
+  std::unique_ptr<SdlPads, SdlPadsCloser> pads_;
   std::int64_t tickNs_;
   std::int64_t start_ = 0;
   std::int64_t ticks_ = -1;
   bool closing_ = false;
+  enum class Pause { None, ByKey, ByFocus };
+  Pause paused_ = Pause::None;
+  bool inPlay_ = false;                 // between two ticks, not in a sequence
+  bool inMenu_ = false;                 // the title menu waits for a key
+  bool muted_ = false;
+  static constexpr std::int64_t BarShownNs = 1'500'000'000;
+  std::int64_t barUntil_ = 0;           // the volume bar shows until then (0: it does not)
+  const char* barLabel_ = "";
+  int barPercent_ = 0;
+  const Surface* shown_ = nullptr;      // the game's surface, as last presented
+  bool vsync_ = false;
+  Surface overlaid_;                    // the copy that carries the port's signs
+  std::span<const KeyBinding> keyMap_;  // as the game's polls give it
+  TapLatch taps_;
+  std::bitset<SDL_NUM_SCANCODES> withheld_;  // the port's keys, held: the game does not see them
+  std::vector<Uint8> held_;                  // the keyboard as the game sees it
   bool stats_;
   std::vector<std::int64_t> lateness_;     // of each tick that was not overrun, in microseconds
   // When the first frame was shown, and the processor time the program's

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -18,6 +19,12 @@ struct SdlOptions {
   double TickMs = 15.625; // the game timer's period
   bool LoopMusic = false; // each piece starts again when it ends (the game plays it once)
   std::string SoundFont;  // --soundfont FILE: the General MIDI SoundFont the music must use
+  bool VSync = false;     // wait for the vertical blank from the start (F5 switches it)
+  int MusicVolume = 100, EffectsVolume = 100;  // percent
+  std::vector<KeyBinding> ExtraKeys;  // more keys for the input states, beside the key map's
+  // Told when the player changes one of these in the game (Alt+Enter, the
+  // volume keys), with all of them as they are now.
+  std::function<void(const SdlOptions& now)> Changed;
 };
 
 // Opens the window and the sound device. Throws std::runtime_error with a
@@ -73,6 +80,14 @@ std::span<const int> ScancodesOfVirtualKey(int virtualKey);
 // The input states of a key map for a keyboard state as SDL_GetKeyboardState
 // gives it (pressed[scancode] != 0 while held).
 InputStates StatesOfKeys(std::span<const KeyBinding> keyMap, const std::uint8_t* pressed, int count);
+// The input states that one key sets.
+InputStates StatesOfScancode(std::span<const KeyBinding> keyMap, int scancode);
+
+// What the port's own keys do. They never reach the game: Alt+Enter is not
+// Enter to it.
+enum class PortCommand { ToGame, Close, FullScreen, Pause, MusicDown, MusicUp, EffectsDown, EffectsUp, Mute, Screenshot };
+// The command of a key pressed with these modifiers (SDL scancode, KMOD_* bits).
+PortCommand PortCommandOfKey(int scancode, int modifiers);
 
 // The last stage of the sound mix. The waves and the music are mixed at half
 // their level, so that several waves over a loud passage still fit in 16
@@ -93,6 +108,12 @@ struct MixLimiter {
   void Process(std::int16_t* samples, int frames, int channels);
 };
 
+// sdl_screenshot.cpp: where screenshots go ($XDG_PICTURES_DIR, else
+// ~/Pictures), and one saved there as PNG, 1280 x 960 (1280 x 800 without
+// the aspect); returns its path, or "" with the reason in error.
+std::string PicturesFolder();
+std::string SaveScreenshot(const Surface& surface, bool aspect, const std::string& folder, std::string& error);
+
 // ---------------------------------------------------------------------------
 // The devices of the SDL backend, one file each; sdl_backend.cpp ties them
 // together with the event pump, the sleeps and the game timer.
@@ -108,12 +129,30 @@ std::unique_ptr<SdlVideo, SdlVideoCloser> OpenVideo(const SdlOptions& options);
 void PresentPicture(SdlVideo& video, const Surface& surface, bool waitForVBlank);
 void HandleWindowEvent(SdlVideo& video, const SDL_Event& event);
 bool HasKeyboardFocus(const SdlVideo& video);
+// Alt+Enter: the full screen becomes a window of the size asked for, or the window the full screen.
+void ToggleFullScreen(SdlVideo& video);
+bool IsFullScreen(const SdlVideo& video);
 // The window was destroyed from outside: the program closes as if it had been closed.
 bool WindowGone(const SdlVideo& video);
 void ShowPointer(SdlVideo& video, bool show);
 void ShowMessageBox(SdlVideo* video, const std::string& message);
 // Microseconds spent in each present so far (for ZORBLIX_STATS).
 const std::vector<std::int64_t>& PresentTimes(const SdlVideo& video);
+
+// sdl_pad.cpp: game controllers, which steer like the keys.
+struct SdlPads;
+struct SdlPadsCloser {
+  void operator()(SdlPads* pads) const;
+};
+constexpr int StickDeadZone = 10000;  // of 32767: a third of the stick's way
+std::unique_ptr<SdlPads, SdlPadsCloser> OpenPads();
+// A controller plugged in or out.
+void HandlePadEvent(SdlPads& pads, const SDL_Event& event);
+int PadCount(const SdlPads& pads);
+// The input states the controllers' buttons and sticks hold now.
+InputStates PadStates(const SdlPads& pads);
+// The states one button sets (for a tap of it between two polls).
+InputStates StatesOfPadButton(int button);
 
 // sdl_audio.cpp: the wave sounds through SDL2_mixer. Without a sound device
 // it stays silent.
@@ -124,6 +163,10 @@ struct SdlSoundCloser {
 std::unique_ptr<SdlSound, SdlSoundCloser> OpenSound();
 bool SoundIsOpen(const SdlSound& sound);
 void PlayWaveSound(SdlSound& sound, int wave);
+// The pause: every wave sounding stops where it is, and goes on after.
+void PauseWaves(SdlSound& sound, bool paused);
+// The player's volume of the waves, 0 to 100 percent, over whatever gains the mix gives them.
+void SetWaveVolume(SdlSound& sound, int percent);
 
 // sdl_music.cpp: MIDI music through one FluidSynth synthesiser that keeps
 // its SoundFont and plays into SDL2_mixer's music hook.
@@ -168,3 +211,7 @@ void StopMidi(SdlMusic& music);
 void CloseMidi(SdlMusic& music);
 // The file of the piece that plays now, or "" when none does.
 std::string PlayingMidi(SdlMusic& music);
+// The pause: the piece stops where it is, and goes on after.
+void PauseMidi(SdlMusic& music, bool paused);
+// The player's volume of the music, 0 to 100 percent, over whatever gain the synthesiser has.
+void SetMidiVolume(SdlMusic& music, int percent);

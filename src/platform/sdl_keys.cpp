@@ -17,7 +17,19 @@ struct KeyScancodes {
 // the numeric pad's digits are the same keys with NumLock on or off, where
 // they are the pad's arrows.
 constexpr KeyScancodes Table[] = {
+    {0x08, {SDL_SCANCODE_BACKSPACE, 0}},
+    {0x09, {SDL_SCANCODE_TAB, 0}},
     {0x0D, {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}},
+    {0x21, {SDL_SCANCODE_PAGEUP, 0}},
+    {0x22, {SDL_SCANCODE_PAGEDOWN, 0}},
+    {0x23, {SDL_SCANCODE_END, 0}},
+    {0x24, {SDL_SCANCODE_HOME, 0}},
+    {0x2D, {SDL_SCANCODE_INSERT, 0}},
+    {0x2E, {SDL_SCANCODE_DELETE, 0}},
+    {0x30, {SDL_SCANCODE_0, 0}}, {0x31, {SDL_SCANCODE_1, 0}}, {0x32, {SDL_SCANCODE_2, 0}},
+    {0x33, {SDL_SCANCODE_3, 0}}, {0x34, {SDL_SCANCODE_4, 0}}, {0x35, {SDL_SCANCODE_5, 0}},
+    {0x36, {SDL_SCANCODE_6, 0}}, {0x37, {SDL_SCANCODE_7, 0}}, {0x38, {SDL_SCANCODE_8, 0}},
+    {0x39, {SDL_SCANCODE_9, 0}},
     {0x1B, {SDL_SCANCODE_ESCAPE, 0}},
     {0x20, {SDL_SCANCODE_SPACE, 0}},
     {0x25, {SDL_SCANCODE_LEFT, 0}},
@@ -43,7 +55,37 @@ constexpr KeyScancodes Table[] = {
     {0x79, {SDL_SCANCODE_F10, 0}}, {0x7A, {SDL_SCANCODE_F11, 0}}, {0x7B, {SDL_SCANCODE_F12, 0}},
 };
 
+// The port's own keys; the first that matches wins. Modifiers 0: whatever
+// modifiers are held.
+struct PortKey {
+  SDL_Scancode Key;
+  int Modifiers;
+  PortCommand Command;
+};
+constexpr PortKey PortKeys[] = {
+    {SDL_SCANCODE_F4, KMOD_ALT, PortCommand::Close},  // where no window manager does it
+    {SDL_SCANCODE_C, KMOD_CTRL, PortCommand::Close},  // as in the terminal
+    {SDL_SCANCODE_RETURN, KMOD_ALT, PortCommand::FullScreen},
+    {SDL_SCANCODE_KP_ENTER, KMOD_ALT, PortCommand::FullScreen},
+    {SDL_SCANCODE_PAUSE, 0, PortCommand::Pause},
+    {SDL_SCANCODE_P, 0, PortCommand::Pause},
+    {SDL_SCANCODE_MINUS, 0, PortCommand::MusicDown},
+    {SDL_SCANCODE_KP_MINUS, 0, PortCommand::MusicDown},
+    {SDL_SCANCODE_EQUALS, 0, PortCommand::MusicUp},  // the key of + and =
+    {SDL_SCANCODE_KP_PLUS, 0, PortCommand::MusicUp},
+    {SDL_SCANCODE_LEFTBRACKET, 0, PortCommand::EffectsDown},
+    {SDL_SCANCODE_RIGHTBRACKET, 0, PortCommand::EffectsUp},
+    {SDL_SCANCODE_M, 0, PortCommand::Mute},
+    {SDL_SCANCODE_PRINTSCREEN, 0, PortCommand::Screenshot},
+};
+
 }  // namespace
+
+PortCommand PortCommandOfKey(int scancode, int modifiers) {
+  for (const PortKey& k : PortKeys)
+    if (k.Key == scancode && (k.Modifiers == 0 || (modifiers & k.Modifiers))) return k.Command;
+  return PortCommand::ToGame;
+}
 
 std::span<const int> ScancodesOfVirtualKey(int virtualKey) {
   for (const KeyScancodes& k : Table)
@@ -51,11 +93,24 @@ std::span<const int> ScancodesOfVirtualKey(int virtualKey) {
   return {};
 }
 
-InputStates StatesOfKeys(std::span<const KeyBinding> keyMap, const std::uint8_t* pressed, int count) {
+namespace {
+
+template <typename IsDown>
+InputStates StatesOf(std::span<const KeyBinding> keyMap, IsDown isDown) {
   InputStates states;
   for (const KeyBinding& binding : keyMap)
     for (int key : binding.Keys)
       for (int scancode : ScancodesOfVirtualKey(key))
-        if (scancode > 0 && scancode < count && pressed[scancode]) states.set(binding.State);
+        if (scancode > 0 && isDown(scancode)) states.set(binding.State);
   return states;
+}
+
+}  // namespace
+
+InputStates StatesOfKeys(std::span<const KeyBinding> keyMap, const std::uint8_t* pressed, int count) {
+  return StatesOf(keyMap, [&](int scancode) { return scancode < count && pressed[scancode]; });
+}
+
+InputStates StatesOfScancode(std::span<const KeyBinding> keyMap, int scancode) {
+  return StatesOf(keyMap, [&](int s) { return s == scancode; });
 }

@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -79,6 +80,8 @@ struct SdlMusic {
   long long RestAfterFrames = 0;
   std::set<std::string> Warned;  // files already reported as unplayable
   bool Loop = false;             // each piece starts again when it ends
+  std::atomic<bool> Paused{false};  // the game is paused: the synthesiser renders nothing, the piece waits
+  std::atomic<int> Volume{256};     // the player's volume, 256 for full
 
   ~SdlMusic() {
     if (Loader.joinable()) Loader.join();
@@ -96,6 +99,10 @@ namespace {
 // Runs on the sound device's thread: the next stretch of music.
 void RenderMusic(void* data, Uint8* stream, int bytes) {
   SdlMusic& m = *static_cast<SdlMusic*>(data);
+  if (m.Paused) {
+    std::memset(stream, 0, static_cast<std::size_t>(bytes));
+    return;
+  }
   std::lock_guard<std::mutex> hold(m.Lock);
   const int frames = bytes / (2 * m.Channels);
   const bool playing = m.Player && fluid_player_get_status(m.Player) == FLUID_PLAYER_PLAYING;
@@ -116,6 +123,9 @@ void RenderMusic(void* data, Uint8* stream, int bytes) {
     fluid_synth_write_s16(m.Synth, frames, m.Stereo.data(), 0, 2, m.Stereo.data(), 1, 2);
     for (int i = 0; i < frames; ++i) out[i] = static_cast<std::int16_t>((m.Stereo[2 * i] + m.Stereo[2 * i + 1]) / 2);
   }
+  // The player's volume, last, over the synthesiser's own gain.
+  if (const int volume = m.Volume; volume < 256)
+    for (int i = 0; i < frames * m.Channels; ++i) out[i] = static_cast<std::int16_t>(out[i] * volume / 256);
 }
 
 // Ends the piece that plays, at once. Call with the lock held.
@@ -324,3 +334,7 @@ void StopMidi(SdlMusic& m) {
 }
 
 void CloseMidi(SdlMusic& m) { StopMidi(m); }
+
+void PauseMidi(SdlMusic& m, bool paused) { m.Paused = paused; }
+
+void SetMidiVolume(SdlMusic& m, int percent) { m.Volume = percent * 256 / 100; }

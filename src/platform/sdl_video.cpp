@@ -87,6 +87,7 @@ struct SdlVideo {
   SDL_Texture* Texture = nullptr;  // the picture on screen, PictureW x PictureH
   bool Aspect = true;
   bool VSync = false;
+  int WindowW = 0, WindowH = 0;    // the window's size when it is not the full screen
   int OutputW = 0, OutputH = 0;    // the window's size in pixels the picture was fitted to
   PictureRect Picture{};
   bool ClearBorders = true;        // the window was made or resized: black bars anew
@@ -228,22 +229,23 @@ std::unique_ptr<SdlVideo, SdlVideoCloser> OpenVideo(const SdlOptions& options) {
 
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) throw NoDisplay("no screen found");
-  Uint32 flags = 0;
-  int w = desktop.w, h = desktop.h;
-  if (options.Window) {
-    int scale = options.Scale;
-    if (scale <= 0) {
-      // As large a whole multiple as fits on the desktop.
-      SDL_Rect usable{0, 0, desktop.w, desktop.h};
-      SDL_GetDisplayUsableBounds(0, &usable);
-      scale = std::max(1, std::min(usable.w / shapeW, usable.h / shapeH));
-    }
-    w = shapeW * scale;
-    h = shapeH * scale;
-    flags |= SDL_WINDOW_RESIZABLE;
-  } else {
+  int scale = options.Scale;
+  if (scale <= 0) {
+    // As large a whole multiple as fits on the desktop.
+    SDL_Rect usable{0, 0, desktop.w, desktop.h};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    scale = std::max(1, std::min(usable.w / shapeW, usable.h / shapeH));
+  }
+  // The window can always be dragged to another size; Alt+Enter brings it
+  // back at this size from the full screen.
+  v->WindowW = shapeW * scale;
+  v->WindowH = shapeH * scale;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  int w = v->WindowW, h = v->WindowH;
+  if (!options.Window) {
     // The desktop's own mode: no mode switch, the picture letterboxed in it.
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w = desktop.w, h = desktop.h;
   }
   v->Window = SDL_CreateWindow(Caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!v->Window) throw NoDisplay("the window cannot be opened");
@@ -260,9 +262,9 @@ std::unique_ptr<SdlVideo, SdlVideoCloser> OpenVideo(const SdlOptions& options) {
     SDL_RenderSetVSync(v->Renderer, 0);
   }
 
-  // The game reads keys as they are held, never typed text or the mouse.
+  // The game reads keys as they are held, never typed text; the mouse only
+  // shows or hides the pointer.
   SDL_StopTextInput();
-  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   SDL_RaiseWindow(v->Window);
   FitToWindow(*v);
   return v;
@@ -299,6 +301,21 @@ void HandleWindowEvent(SdlVideo& v, const SDL_Event& event) {
     default:
       break;
   }
+}
+
+bool IsFullScreen(const SdlVideo& v) { return (SDL_GetWindowFlags(v.Window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void ToggleFullScreen(SdlVideo& v) {
+  if (IsFullScreen(v)) {
+    SDL_SetWindowFullscreen(v.Window, 0);
+    SDL_SetWindowSize(v.Window, v.WindowW, v.WindowH);
+    SDL_SetWindowPosition(v.Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  } else {
+    SDL_SetWindowFullscreen(v.Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  // The window's pixels are new: the next present draws all of them.
+  FitToWindow(v);
+  v.ClearBorders = true;
 }
 
 bool WindowGone(const SdlVideo&) { return WindowDestroyed; }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/catalogue.h"
 #include "core/game.h"
 #include "core/numbers.h"
 #include "maze/maze.h"
@@ -21,6 +22,7 @@
 #include "shell/data_folder.h"
 #include "platform/user_files.h"
 #include "shell/demo.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 namespace {
@@ -39,6 +41,7 @@ constexpr const char* Usage =
     "current directory when it holds level1.inc, else from beside the program or its install.\n"
     "\n"
     "  --window          play in a window instead of the full screen\n"
+    "  --full-screen     play on the full screen (when the settings file says window)\n"
     "  --scale N         the window's size: N times 320 x 240 (N times 320 x 200 with --no-aspect)\n"
     "  --no-aspect       square pixels instead of the 4:3 shape of a 320 x 200 screen\n"
     "  --seed N          seed the random generator with N instead of the clock\n"
@@ -52,7 +55,10 @@ constexpr const char* Usage =
     "  --data DIR        take the level and music files from DIR\n"
     "  --soundfont FILE  play the music with this General MIDI SoundFont (.sf2 or .sf3)\n"
     "  --help            show this text and end\n"
-    "  --version         show the version and end\n";
+    "  --version         show the version and end\n"
+    "\n"
+    "Settings are kept in $XDG_CONFIG_HOME/zorblix/settings.conf (~/.config/zorblix/settings.conf);\n"
+    "the options above win over them for the run.\n";
 
 // Returns -1 to go on, or the exit status to end with.
 int ParseOptions(int argc, char** argv, Options& o) {
@@ -69,6 +75,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
       return 0;
     } else if (a == "--window") {
       o.Sdl.Window = true;
+    } else if (a == "--full-screen") {
+      o.Sdl.Window = false;
     } else if (a == "--no-aspect") {
       o.Sdl.Aspect = false;
     } else if (a == "--loop-music") {
@@ -110,10 +118,50 @@ int ParseOptions(int argc, char** argv, Options& o) {
   return -1;
 }
 
+// The settings file gives the window's settings their start values; the
+// command line, read after it, wins.
+void ApplySettings(const Settings& s, SdlOptions& o) {
+  o.Window = !s.FullScreen;
+  o.Scale = s.Scale;
+  o.Aspect = s.Aspect;
+  o.VSync = s.VSync;
+  o.MusicVolume = s.MusicVolume;
+  o.EffectsVolume = s.EffectsVolume;
+  o.LoopMusic = s.LoopMusic;
+  o.SoundFont = s.SoundFont;
+  for (const KeyBinding& b : KeyMap())
+    for (int key : ExtraKeyCodes(s, b.State)) o.ExtraKeys.push_back({b.State, b.Name, {key, 0, 0}});
+}
+
+// What the player changes in the game goes back into the file, one line
+// each; what the command line set for this run does not.
+void KeepChangedSettings(const std::string& path, Settings kept, SdlOptions& o) {
+  if (path.empty()) return;
+  o.Changed = [path, kept](const SdlOptions& now) mutable {
+    const Settings before = kept;
+    kept.FullScreen = !now.Window;
+    kept.MusicVolume = now.MusicVolume;
+    kept.EffectsVolume = now.EffectsVolume;
+    const std::pair<const char*, bool> changes[] = {
+        {"fullscreen", kept.FullScreen != before.FullScreen},
+        {"music-volume", kept.MusicVolume != before.MusicVolume},
+        {"effects-volume", kept.EffectsVolume != before.EffectsVolume},
+    };
+    for (const auto& [name, changed] : changes) {
+      std::string error;
+      if (changed && !WriteSetting(path, name, kept, error))
+        std::cerr << "zorblix: the settings are not kept: " << error << '\n';
+    }
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
+  const std::string settingsPath = SettingsPath();
+  const SettingsRead settings = settingsPath.empty() ? SettingsRead{} : ReadSettings(settingsPath);
+  ApplySettings(settings.Values, options.Sdl);
   if (int status = ParseOptions(argc, argv, options); status >= 0) return status;
 
   // A demo is read whole, and refused, before anything runs.
@@ -148,6 +196,9 @@ int main(int argc, char** argv) {
     headless = h.get();
     base = std::move(h);
   } else {
+    // A broken setting is said once, and the game starts with its default.
+    for (const std::string& problem : settings.Problems) std::cerr << "zorblix: " << problem << '\n';
+    KeepChangedSettings(settingsPath, settings.Values, options.Sdl);
     try {
       base = MakeSdlBackend(options.Sdl);
     } catch (const std::exception& e) {

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "formats/png.h"
 #include "platform/embedded.h"
+#include "platform/key_names.h"
 #include "platform/sdl_backend.h"
 
 namespace {
@@ -264,6 +266,151 @@ TEST(MixLimiter, BothChannelsGetTheSameGain) {
     ASSERT_NEAR(left, right, 0.001) << "frame " << f;
   }
   EXPECT_LT(out[2 * (Block - 1) + 1], 6000) << "the quiet channel was not turned down with the loud one";
+}
+
+TEST(Keys, ThePortsKeysNeverReachTheGame) {
+  struct Case {
+    SDL_Scancode Key;
+    int Modifiers;
+    PortCommand Want;
+  } cases[] = {
+      {SDL_SCANCODE_RETURN, KMOD_LALT, PortCommand::FullScreen},
+      {SDL_SCANCODE_KP_ENTER, KMOD_RALT, PortCommand::FullScreen},
+      {SDL_SCANCODE_RETURN, KMOD_NONE, PortCommand::ToGame},  // Enter alone is the game's
+      {SDL_SCANCODE_RETURN, KMOD_LCTRL, PortCommand::ToGame},
+      {SDL_SCANCODE_F4, KMOD_LALT, PortCommand::Close},
+      {SDL_SCANCODE_C, KMOD_RCTRL, PortCommand::Close},
+      {SDL_SCANCODE_C, KMOD_NONE, PortCommand::ToGame},
+      {SDL_SCANCODE_LEFT, KMOD_LALT, PortCommand::ToGame},
+      {SDL_SCANCODE_P, KMOD_NONE, PortCommand::Pause},
+      {SDL_SCANCODE_PAUSE, KMOD_NONE, PortCommand::Pause},
+      {SDL_SCANCODE_KP_MINUS, KMOD_NONE, PortCommand::MusicDown},
+      {SDL_SCANCODE_EQUALS, KMOD_LSHIFT, PortCommand::MusicUp},  // + is Shift and =
+      {SDL_SCANCODE_RIGHTBRACKET, KMOD_NONE, PortCommand::EffectsUp},
+      {SDL_SCANCODE_M, KMOD_NONE, PortCommand::Mute},
+  };
+  // No key of the game's key map is a key of the port.
+  for (const KeyBinding& binding : KeyMap())
+    for (int key : binding.Keys)
+      for (int scancode : ScancodesOfVirtualKey(key))
+        EXPECT_EQ(PortCommandOfKey(scancode, KMOD_NONE), PortCommand::ToGame) << binding.Name;
+  for (const Case& c : cases)
+    EXPECT_EQ(PortCommandOfKey(c.Key, c.Modifiers), c.Want) << SDL_GetScancodeName(c.Key) << " with " << c.Modifiers;
+}
+
+TEST(Keys, EveryKeyASettingCanNameHasAScancode) {
+  for (const char* name : {"A", "Z", "0", "9", "F1", "F12", "Up", "Right", "Space", "Enter", "Tab", "Backspace",
+                           "Insert", "Delete", "Home", "End", "PageUp", "PageDown", "Keypad0", "Keypad9"}) {
+    const int key = VirtualKeyByName(name);
+    ASSERT_NE(key, 0) << name;
+    EXPECT_FALSE(ScancodesOfVirtualKey(key).empty()) << name;
+  }
+  for (const char* name : {"", "F0", "F13", "Keypad", "a", "Escape"}) EXPECT_EQ(VirtualKeyByName(name), 0) << name;
+}
+
+TEST(Keys, OneKeySetsTheStatesItIsBoundTo) {
+  InputStates enter;
+  enter.set(KeyEnter);
+  EXPECT_EQ(StatesOfScancode(KeyMap(), SDL_SCANCODE_KP_ENTER), enter);
+  InputStates up;
+  up.set(KeyUp);
+  EXPECT_EQ(StatesOfScancode(KeyMap(), SDL_SCANCODE_KP_8), up);
+  EXPECT_TRUE(StatesOfScancode(KeyMap(), SDL_SCANCODE_P).none());
+}
+
+TEST(Screenshot, TheSurfaceEnlargedSharplyToFourByThreeInThePicturesFolder) {
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("zorblix-shots-" + std::to_string(getpid())) / "Pictures").string();
+  const Surface frame = Checkerboard();
+  std::string error;
+  const std::string first = SaveScreenshot(frame, true, folder, error);  // the folder is made
+  ASSERT_FALSE(first.empty()) << error;
+  const std::string second = SaveScreenshot(frame, false, folder, error);
+  ASSERT_FALSE(second.empty()) << error;
+  EXPECT_NE(first, second);  // the same second: a number tells them apart
+  EXPECT_EQ(std::filesystem::path(first).parent_path(), folder);
+  EXPECT_EQ(std::filesystem::path(first).extension(), ".png");
+
+  PngImage shot;
+  ASSERT_TRUE(ReadPng(first, shot, error)) << error;
+  EXPECT_EQ(shot.Width, 1280);
+  EXPECT_EQ(shot.Height, 960);
+  // Game pixel (x, y) covers screen columns 4x .. 4x+3 and rows 4.8y .. : their middles are pure.
+  for (int gy : {0, 57, 199})
+    for (int gx : {0, 100, 319}) EXPECT_EQ(shot.Pixels[(gy * 48 / 10 + 2) * 1280 + gx * 4 + 1], frame.At(gx, gy)) << gx << "," << gy;
+  ASSERT_TRUE(ReadPng(second, shot, error)) << error;
+  EXPECT_EQ(shot.Height, 800);
+  std::filesystem::remove_all(std::filesystem::path(folder).parent_path());
+
+  // Nowhere to put it: said, and nothing made.
+  EXPECT_EQ(SaveScreenshot(frame, true, "", error), "");
+  EXPECT_NE(error.find("no pictures folder"), std::string::npos);
+}
+
+// Takes every waiting event, as the backend's pump does, handing the
+// controllers theirs.
+void PumpPads(SdlPads& pads) {
+  SDL_Event event;
+  SDL_GameControllerUpdate();
+  while (SDL_PollEvent(&event)) HandlePadEvent(pads, event);
+}
+
+TEST(Gamepad, SteersLikeTheKeysAndComesAndGoesAtAnyTime) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  auto pads = OpenPads();
+  EXPECT_EQ(PadCount(*pads), 0);
+  // Plugged in while the game runs.
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  PumpPads(*pads);
+  ASSERT_EQ(PadCount(*pads), 1);
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr);
+
+  // A button held, or the left stick at a place (x, y), and the states it gives.
+  struct Case {
+    int Button;  // -1: none
+    int X, Y;
+    std::initializer_list<InputState> Want;
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, 0, 0, {KeyUp}},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, 0, {KeyDown}},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 0, {KeyLeft}},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, 0, {KeyRight}},
+      {SDL_CONTROLLER_BUTTON_A, 0, 0, {KeyEnter}},
+      {SDL_CONTROLLER_BUTTON_START, 0, 0, {KeyEnter}},
+      {SDL_CONTROLLER_BUTTON_B, 0, 0, {KeyEscape}},
+      {SDL_CONTROLLER_BUTTON_BACK, 0, 0, {KeyEscape}},
+      {SDL_CONTROLLER_BUTTON_X, 0, 0, {}},
+      {-1, -32768, 0, {KeyLeft}},                   // the stick all the way left
+      {-1, StickDeadZone + 1000, 0, {KeyRight}},    // just past the dead zone
+      {-1, StickDeadZone - 1000, 0, {}},            // just inside it: nothing
+      {-1, 0, -StickDeadZone + 1000, {}},
+      {-1, 0, 32767, {KeyDown}},
+      {-1, -20000, -20000, {KeyLeft, KeyUp}},       // a diagonal holds both, as two keys would
+  };
+  for (const Case& c : cases) {
+    if (c.Button >= 0) SDL_JoystickSetVirtualButton(stick, c.Button, 1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(c.X));
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(c.Y));
+    PumpPads(*pads);
+    InputStates want;
+    for (InputState s : c.Want) want.set(s);
+    EXPECT_EQ(PadStates(*pads), want) << "button " << c.Button << " stick " << c.X << "," << c.Y;
+    if (c.Button >= 0) SDL_JoystickSetVirtualButton(stick, c.Button, 0);
+  }
+  EXPECT_EQ(StatesOfPadButton(SDL_CONTROLLER_BUTTON_A), StatesOfPadButton(SDL_CONTROLLER_BUTTON_START));
+
+  // Pulled out while a button is held: nothing is held any more.
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickClose(stick);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  PumpPads(*pads);
+  EXPECT_EQ(PadCount(*pads), 0);
+  EXPECT_TRUE(PadStates(*pads).none());
+  pads.reset();
+  SDL_Quit();
 }
 
 // Sound and music on SDL's dummy device, which needs no sound card.

@@ -7,6 +7,15 @@
 #   smoke.sh window-destroyed ZORBLIX DATA - the same when its window is destroyed from outside
 #   smoke.sh keys ZORBLIX DATA            - keys held on the keyboard reach the game's input
 #                                           states (seen in a demo recorded of the run)
+#   smoke.sh alt-enter ZORBLIX DATA       - in the title menu Alt+Enter turns the window into the
+#                                           full screen and back, and never reaches the game as Enter;
+#                                           the settings file keeps the change, and a broken line in it
+#                                           is reported while the game starts
+#   smoke.sh pause ZORBLIX DATA           - P in play shows the pause sign and freezes the game; P
+#                                           again goes on; the demo recorded plays the same game
+#   smoke.sh volume ZORBLIX DATA          - the volume keys show a bar for a moment and the settings
+#                                           file keeps the volumes
+#   smoke.sh screenshot ZORBLIX DATA      - PrintScreen saves a PNG of 1280 x 960 in the pictures folder
 #   smoke.sh no-display ZORBLIX           - without a display it says so and fails
 #   smoke.sh mix ZORBLIX DATA DEMO         - the sound mix, caught by SDL's disk sound driver over
 #                                           the start of the story and a stretch of DEMO's play,
@@ -21,6 +30,14 @@ source "$(dirname "$0")/xvfb.sh"
 # No sound card is needed: SDL's dummy device takes the sound where none exists.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
+# The player's own settings and pictures stay out of the tests.
+export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
+settings="$XDG_CONFIG_HOME/zorblix/settings.conf"
+if [ "$mode" = alt-enter ]; then
+  mkdir -p "$(dirname "$settings")"
+  printf '# mine\nscale = 99\n' >"$settings"
+fi
+
 if [ "$mode" = no-display ]; then
   env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= "$game" --window >"$work/stdout" 2>"$work/stderr"
   status=$?
@@ -31,6 +48,14 @@ if [ "$mode" = no-display ]; then
 fi
 
 start_xvfb
+# Full screen is the window manager's business: Alt+Enter is tried under a small one.
+wm_pid=
+if [ "$mode" = alt-enter ]; then
+  evilwm >/dev/null 2>"$work/wm.log" &
+  wm_pid=$!
+  sleep 0.5
+  kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(cat "$work/wm.log")"
+fi
 
 cd "$data" || fail "no data folder $data"
 
@@ -85,7 +110,7 @@ if [ "$mode" = mix ]; then
   exit 0
 fi
 # Every run records a demo, which must be complete however the program ends.
-"$game" --window --record "$work/keys.demo" >"$work/stdout" 2>"$work/stderr" &
+"$game" --window --scale 2 --record "$work/keys.demo" --trace "$work/live.jsonl" >"$work/stdout" 2>"$work/stderr" &
 game_pid=$!
 
 # Wait for the window, then for a picture on the screen (the opening's first
@@ -120,9 +145,94 @@ if [ "$mode" = keys ]; then
   hold Escape
 fi
 
+# Esc ends the story, Esc again the opening (once more in case the story
+# took the second); the banner turns, and the menu waits.
+to_menu() {
+  hold Escape
+  sleep 0.5
+  hold Escape
+  sleep 0.5
+  hold Escape
+  sleep 1.5
+}
+
+size() { timeout 5 xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+
+# Waits up to 3 s for the window to take the size asked for.
+expect_size() {
+  for _ in $(seq 30); do
+    [ "$(size)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: the window is $(size), not $1"
+}
+
+if [ "$mode" = alt-enter ]; then
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  expect_size 640x480 "at the start"
+  to_menu
+  timeout 5 xdotool key alt+Return 2>/dev/null
+  expect_size 1280x800 "after Alt+Enter"
+  timeout 5 xdotool key alt+KP_Enter 2>/dev/null
+  expect_size 640x480 "after a second Alt+Enter"
+  sleep 0.3
+fi
+
+shot() { timeout 5 import -window "$window" "$work/$1.png" 2>/dev/null || fail "no screenshot"; }
+# How many pixels of the screenshot show the port's signs (their colour is one the game does not use).
+sign_pixels() { convert "$work/$1.png" -fill black +opaque "rgb(255,200,0)" -fill white -opaque "rgb(255,200,0)" -format "%[fx:round(mean*w*h)]" info:; }
+same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 0 ]; }
+
+if [ "$mode" = pause ]; then
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  to_menu
+  hold Return  # a new game
+  sleep 4      # the maze is drawn; play runs
+  timeout 5 xdotool key p 2>/dev/null
+  sleep 0.5
+  shot paused1
+  sleep 1
+  shot paused2
+  [ "$(sign_pixels paused1)" -gt 0 ] || fail "no pause sign on the screen"
+  same paused1 paused2 || fail "the game went on while paused"
+  timeout 5 xdotool key p 2>/dev/null
+  sleep 0.5
+  shot going1
+  sleep 0.5
+  shot going2
+  [ "$(sign_pixels going1)" = 0 ] || fail "the pause sign stayed after the pause"
+  same going1 going2 && fail "the game stands still after the pause"
+fi
+
+if [ "$mode" = volume ]; then
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  to_menu
+  timeout 5 xdotool key minus 2>/dev/null
+  sleep 0.3
+  shot bar
+  [ "$(sign_pixels bar)" -gt 0 ] || fail "no volume bar on the screen"
+  timeout 5 xdotool key bracketleft bracketleft m 2>/dev/null
+  sleep 2
+  shot gone
+  [ "$(sign_pixels gone)" = 0 ] || fail "the volume bar stayed"
+  grep -qx "music-volume = 90" "$settings" || fail "the music volume was not kept: $(cat "$settings" 2>&1)"
+  grep -qx "effects-volume = 80" "$settings" || fail "the effects volume was not kept: $(cat "$settings" 2>&1)"
+fi
+
+if [ "$mode" = screenshot ]; then
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  to_menu  # a picture stands in the window
+  timeout 5 xdotool key Print 2>/dev/null
+  for _ in $(seq 30); do ls "$XDG_PICTURES_DIR"/zorblix-*.png >/dev/null 2>&1 && break; sleep 0.1; done
+  picture=$(ls "$XDG_PICTURES_DIR"/zorblix-*.png 2>/dev/null | head -n 1)
+  [ -n "$picture" ] || fail "no screenshot in $XDG_PICTURES_DIR"
+  [ "$(identify -format '%wx%h' "$picture")" = 1280x960 ] || fail "the screenshot is $(identify -format '%wx%h' "$picture")"
+  grep -q "screenshot saved as $picture" "$work/stdout" || fail "the terminal was not told where the screenshot went"
+fi
+
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
 case $mode in
-  show-and-close | keys)
+  show-and-close | keys | alt-enter | pause | volume | screenshot)
     timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
     ;;
   sigterm | sighup | sigquit)
@@ -149,7 +259,22 @@ status=$?
 game_pid=
 [ "$status" -eq 0 ] || fail "status $status after $mode"
 [ "$(tail -n 1 "$work/keys.demo")" = end ] || fail "the demo was left unfinished after $mode: $(tail -n 3 "$work/keys.demo")"
-"$game" --timedemo "$work/keys.demo" >"$work/timedemo" 2>&1 || fail "the recorded demo does not play back: $(cat "$work/timedemo")"
+"$game" --timedemo "$work/keys.demo" --trace "$work/replay.jsonl" >"$work/timedemo" 2>&1 || fail "the recorded demo does not play back: $(cat "$work/timedemo")"
+# The replay is the game that was played, tick for tick (the last tick may
+# be cut short on one side, by the close or by the demo's end).
+ticks=$(($(wc -l <"$work/live.jsonl") < $(wc -l <"$work/replay.jsonl") ? $(wc -l <"$work/live.jsonl") : $(wc -l <"$work/replay.jsonl")))
+if [ "$mode" = pause ]; then
+  [ "$ticks" -gt 100 ] || fail "the game was not played: $ticks ticks"
+fi
+cmp -s <(head -n "$ticks" "$work/live.jsonl") <(head -n "$ticks" "$work/replay.jsonl") ||
+  fail "the replay differs from the game played: $(diff <(head -n "$ticks" "$work/live.jsonl") <(head -n "$ticks" "$work/replay.jsonl") | head -4)"
+if [ "$mode" = alt-enter ]; then
+  grep -q KeyEnter "$work/keys.demo" && fail "Alt+Enter reached the game as Enter: $(cat "$work/keys.demo")"
+  grep -q "settings.conf:2: scale must be a whole number from 0 to 16" "$work/stderr" ||
+    fail "the broken setting was not reported"
+  [ "$(cat "$settings")" = "$(printf '# mine\nscale = 99\nfullscreen = no')" ] ||
+    fail "the settings file does not keep the window: $(cat "$settings")"
+fi
 if [ "$mode" = keys ]; then
   for state in KeyUp KeyDown KeyEscape; do
     grep -q "$state" "$work/keys.demo" || fail "$state never seen; the recorded polls: $(cat "$work/keys.demo")"

@@ -6,12 +6,14 @@ game_pid=
 
 fail() {
   echo "FAIL: $*"
+  [ -n "${SMOKE_KEEP:-}" ] && cp -r "$work" "$SMOKE_KEEP"  # to look at what went wrong
   [ -s "$work/stderr" ] && { echo "--- the program's stderr:"; cat "$work/stderr"; }
   exit 1
 }
 
 cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }

@@ -1,0 +1,70 @@
+// The player's settings, kept between runs in a small text file in the
+// XDG config folder ($XDG_CONFIG_HOME/zorblix/settings.conf, by default
+// ~/.config/zorblix/settings.conf):
+//
+//   # Zorblix settings
+//   fullscreen = no
+//   scale = 3
+//   music-volume = 70
+//
+// One "name = value" a line, "#" begins a comment. A line that cannot be
+// read is reported with the file and line, and its setting keeps its
+// default; the game starts all the same. The command line wins over the
+// file for its run. A setting changed in the game (Alt+Enter, the volume
+// keys) is written back to its own line, leaving every other line as it
+// was, through a temporary file and a rename, so the file is never
+// half-written.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct Settings {
+  bool FullScreen = true;
+  int Scale = 0;            // 0: as large as fits
+  bool Aspect = true;
+  bool VSync = false;
+  int MusicVolume = 100;    // percent
+  int EffectsVolume = 100;  // percent
+  bool LoopMusic = false;   // each piece starts again when it ends
+  std::string SoundFont;    // the General MIDI SoundFont; empty: looked for in the usual places
+  // More keys for each input state, by name ("W Keypad9"); the key map's own keys always work.
+  std::array<std::string, 15> ExtraKeys;
+};
+
+// The input states of the settings that bind more keys to them.
+struct BoundKeys {
+  int State;
+};
+
+// One setting of the file: its name, what it means, and where its value goes.
+struct SettingKey {
+  std::string_view Name;
+  std::string_view Comment;
+  std::variant<bool Settings::*, int Settings::*, std::string Settings::*, BoundKeys> Field;
+  int Min = 0, Max = 0;  // of a number
+};
+extern const std::vector<SettingKey> SettingKeys;
+
+// The extra keys of a state as Windows virtual-key codes (names checked when read).
+std::vector<int> ExtraKeyCodes(const Settings& s, int state);
+
+// The settings file's path, or "" when neither XDG_CONFIG_HOME nor HOME is set.
+std::string SettingsPath();
+
+struct SettingsRead {
+  Settings Values;
+  std::vector<std::string> Problems;  // "path:line: what is wrong", or "path: cannot be read: why"
+};
+// A missing file is no problem: every setting has its default.
+SettingsRead ReadSettings(const std::string& path);
+SettingsRead ParseSettings(std::string_view text, const std::string& path);
+
+// Writes the value of one setting into the file, on the line that sets it
+// (or a new line at the end), every other line kept; a new file gets every
+// setting with its comment. False, with the reason in error, when the file
+// cannot be read or written; then nothing is changed or left behind.
+bool WriteSetting(const std::string& path, std::string_view name, const Settings& values, std::string& error);
