@@ -39,7 +39,7 @@ bool WriteRows(std::FILE* f, const PngImage& image, const std::vector<png_bytep>
   png_init_io(png, f);
   png_set_compression_level(png, 9);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width), static_cast<png_uint_32>(image.Height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               image.Alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_image(png, const_cast<png_bytepp>(rows.data()));
   png_write_end(png, nullptr);
@@ -56,14 +56,17 @@ bool WritePng(const std::string& path, const PngImage& image, std::string& error
     error = path + ": the picture's size does not match its pixels";
     return false;
   }
-  std::vector<png_byte> bytes(image.Pixels.size() * 3);
-  for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
-    bytes[3 * i] = static_cast<png_byte>(image.Pixels[i] >> 16);
-    bytes[3 * i + 1] = static_cast<png_byte>(image.Pixels[i] >> 8);
-    bytes[3 * i + 2] = static_cast<png_byte>(image.Pixels[i]);
+  const std::size_t channels = image.Alpha ? 4 : 3;
+  std::vector<png_byte> bytes;
+  bytes.reserve(image.Pixels.size() * channels);
+  for (const std::uint32_t p : image.Pixels) {
+    bytes.push_back(static_cast<png_byte>(p >> 16));
+    bytes.push_back(static_cast<png_byte>(p >> 8));
+    bytes.push_back(static_cast<png_byte>(p));
+    if (image.Alpha) bytes.push_back(static_cast<png_byte>(p >> 24));
   }
   std::vector<png_bytep> rows(static_cast<std::size_t>(image.Height));
-  for (int y = 0; y < image.Height; ++y) rows[y] = bytes.data() + static_cast<std::size_t>(y) * image.Width * 3;
+  for (int y = 0; y < image.Height; ++y) rows[y] = bytes.data() + static_cast<std::size_t>(y) * image.Width * channels;
 
   const std::string temporary = path + ".part";
   bool written = false;
@@ -136,10 +139,12 @@ bool ReadPng(const std::string& path, PngImage& image, std::string& error) {
 
   read.Width = static_cast<int>(width);
   read.Height = static_cast<int>(height);
+  read.Alpha = channels == 4;
   read.Pixels.resize(static_cast<std::size_t>(width) * height);
   for (std::size_t i = 0; i < read.Pixels.size(); ++i) {
     const png_byte* p = bytes.data() + i * channels;
-    read.Pixels[i] = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    const std::uint32_t opacity = read.Alpha ? std::uint32_t(p[3]) << 24 : 0;
+    read.Pixels[i] = opacity | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
   }
   image = std::move(read);
   return true;

@@ -12,17 +12,24 @@ namespace fs = std::filesystem;
 fs::path Temp(const std::string& name) { return fs::path(::testing::TempDir()) / name; }
 
 TEST(Png, WrittenPictureReadsBackPixelForPixel) {
-  PngImage image{3, 2, {0x000000, 0xffffff, 0x123456, 0xff0000, 0x00ff00, 0x0000ff}};
-  std::string error;
-  const fs::path path = Temp("round.png");
-  ASSERT_TRUE(WritePng(path.string(), image, error)) << error;
-  EXPECT_FALSE(fs::exists(path.string() + ".part"));
-  PngImage read;
-  ASSERT_TRUE(ReadPng(path.string(), read, error)) << error;
-  EXPECT_EQ(read.Width, 3);
-  EXPECT_EQ(read.Height, 2);
-  EXPECT_EQ(read.Pixels, image.Pixels);
-  fs::remove(path);
+  // An opaque picture, and one whose pixels carry their opacity (the icons).
+  const PngImage pictures[] = {
+      {3, 2, {0x000000, 0xffffff, 0x123456, 0xff0000, 0x00ff00, 0x0000ff}, false},
+      {2, 2, {0x00000000, 0xffffcc00, 0x80123456, 0xff0000ff}, true},
+  };
+  for (const PngImage& image : pictures) {
+    std::string error;
+    const fs::path path = Temp("round.png");
+    ASSERT_TRUE(WritePng(path.string(), image, error)) << error;
+    EXPECT_FALSE(fs::exists(path.string() + ".part"));
+    PngImage read;
+    ASSERT_TRUE(ReadPng(path.string(), read, error)) << error;
+    EXPECT_EQ(read.Width, image.Width);
+    EXPECT_EQ(read.Height, image.Height);
+    EXPECT_EQ(read.Alpha, image.Alpha);
+    EXPECT_EQ(read.Pixels, image.Pixels);
+    fs::remove(path);
+  }
 }
 
 TEST(Png, BrokenFilesAreRefusedWithTheReasonAndLeaveThePictureAlone) {
