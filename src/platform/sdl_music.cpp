@@ -189,10 +189,12 @@ std::string LoadSoundFont(fluid_synth_t* synth, const std::vector<SoundFontChoic
     std::error_code ec;
     const std::filesystem::path file = std::filesystem::weakly_canonical(choice.Path, ec);
     if (!tried.insert(ec ? std::filesystem::path(choice.Path) : file).second) continue;
-    std::string why;
-    if (!std::ifstream(choice.Path, std::ios::binary)) {
+    // A folder, a device or a pipe in a SoundFont's place is passed over like
+    // a missing file, never read.
+    std::string why = WhyNotARegularFile(choice.Path);
+    if (!why.empty()) {
       if (choice.Source == SoundFontChoice::System) continue;
-      why = std::string("cannot be opened (") + std::strerror(errno) + ")";
+      why = "cannot be opened (" + why + ")";
     } else if (!LooksLikeSoundFont(choice.Path) || fluid_synth_sfload(synth, choice.Path.c_str(), 1) == FLUID_FAILED) {
       why = "is not a SoundFont that can be played";
     } else {
@@ -275,8 +277,8 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundF
   // A SoundFont named on the command line that is not there, or is no
   // SoundFont at all, stops the program before anything shows.
   if (!places.Named.empty()) {
-    if (!std::ifstream(places.Named, std::ios::binary))
-      throw SoundFontError("the SoundFont " + places.Named + " cannot be opened (" + std::strerror(errno) + ")");
+    if (const std::string why = WhyNotARegularFile(places.Named); !why.empty())
+      throw SoundFontError("the SoundFont " + places.Named + " cannot be opened (" + why + ")");
     if (!LooksLikeSoundFont(places.Named)) throw SoundFontError("the SoundFont " + places.Named + " is not a SoundFont");
   }
   m->Silent = false;

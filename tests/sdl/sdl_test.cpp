@@ -557,6 +557,8 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
   const std::string broken = Write("broken.sf2", {'R', 'I', 'F', 'F', 40, 0, 0, 0, 's', 'f', 'b', 'k', 'L', 'I', 'S', 'T'});
   const std::string text = Write("text.sf2", {'h', 'e', 'l', 'l', 'o', '\n'});
   const std::string missing = (folder_ / "missing.sf2").string();
+  const std::string folder = (folder_ / "folder.sf2").string();
+  std::filesystem::create_directory(folder);
 
   struct Case {
     const char* what;
@@ -570,11 +572,12 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
       {"the option before all", {named, broken + ":" + listed, {system}}, named, {}, {broken}},
       {"the option missing", {missing, listed, {system}}, "", {missing, "cannot be opened"}, {}, true},
       {"the option no SoundFont", {text, listed, {system}}, "", {text, "not a SoundFont"}, {}, true},
+      {"the option a folder", {folder, listed, {system}}, "", {folder, "is a folder"}, {}, true},
       {"the option broken inside", {broken, listed, {system}}, "", {broken, "music stays silent"}, {listed, system}},
       {"the environment, past what it lists in vain",
-       {"", missing + "::" + broken + ":" + listed, {system}},
+       {"", missing + "::" + folder + ":" + broken + ":" + listed, {system}},
        listed,
-       {missing, "SDL_SOUNDFONTS", broken, "SDL_SOUNDFONTS", "trying the next"},
+       {missing, "SDL_SOUNDFONTS", folder, "is a folder", broken, "SDL_SOUNDFONTS", "trying the next"},
        {system}},
       {"the default alternative", {"", "", {missing, system}}, system, {}, {missing}},
       {"the last of the system's after a broken one", {"", "", {broken, missing, system}}, system, {broken, "trying the next"}, {missing}},
