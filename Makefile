@@ -70,8 +70,9 @@ soak: deps
 # through the SDL backend (in a virtual 1280 x 800 screen when no display is set).
 bench: build
 	build/release/bench/bench_tick
-	if [ -n "$$DISPLAY" ]; then build/release/bench/bench_present; \
-	else xvfb-run -a -s "-screen 0 1280x800x24 -noreset" build/release/bench/bench_present; fi
+	for b in bench_present bench_latency; do \
+	  if [ -n "$$DISPLAY" ]; then build/release/bench/$$b; \
+	  else xvfb-run -a -s "-screen 0 1280x800x24 -noreset" build/release/bench/$$b; fi || exit 1; done
 	cd data && ../$(GAME) --timedemo ../bench/play.demo
 
 # The memory, the start of a piece and the time to the first frame in play
