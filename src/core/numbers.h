@@ -3,13 +3,29 @@
 #pragma once
 
 #include <charconv>
+#include <cstdlib>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 template <typename T>
 bool ParseNumber(std::string_view text, T& out) {
   const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc{} && p == end && !text.empty();
+#ifndef __cpp_lib_to_chars
+  // A library without from_chars for fractions (the web edition's): strtod
+  // on the same plain decimal forms, nothing before or after.
+  if constexpr (std::is_floating_point_v<T>) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != text.npos || text[0] == '+') return false;
+    const std::string copy(text);
+    char* stop = nullptr;
+    out = static_cast<T>(std::strtod(copy.c_str(), &stop));
+    return stop == copy.c_str() + copy.size();
+  } else
+#endif
+  {
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && p == end && !text.empty();
+  }
 }
 
 // A period of the game timer: 1 to 1000 milliseconds.
