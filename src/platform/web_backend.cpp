@@ -1,0 +1,156 @@
+// The web backend. The browser runs one thread: the game's waits give it
+// back to the page through Asyncify (emscripten_sleep), and the page's key
+// and visibility events land in between. Everything of the page itself —
+// drawing to the canvas, the sounds, the music, the pause and volume keys —
+// lives in web/zorblix.js, reached through Module.zorblix.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <vector>
+
+#include "platform/web_backend.h"
+
+// clang-format off
+EM_JS(void, zx_watch_keys, (const char* codes), { Module.zorblix.watchKeys(UTF8ToString(codes).split(' ')); });
+// Copies the keys' flags (1: held, 2: went down since the last call) to flags, and forgets the taps.
+EM_JS(void, zx_take_keys, (unsigned char* flags, int count), { HEAPU8.set(Module.zorblix.takeKeys(count), flags); });
+EM_JS(int, zx_paused, (), { return Module.zorblix.paused() ? 1 : 0; });
+EM_JS(void, zx_present, (const unsigned char* rgba, int w, int h), {
+  Module.zorblix.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
+});
+EM_ASYNC_JS(void, zx_wait_for_frame, (), { await Module.zorblix.nextFrame(); });
+EM_JS(void, zx_play_wave, (int wave), { Module.zorblix.playWave(wave); });
+EM_JS(void, zx_play_music, (const char* file), { Module.zorblix.playMusic(UTF8ToString(file)); });
+EM_JS(void, zx_stop_music, (), { Module.zorblix.stopMusic(); });
+EM_JS(void, zx_show_cursor, (int show), { Module.zorblix.showCursor(show !== 0); });
+EM_JS(void, zx_show_error, (const char* message), { Module.zorblix.showError(UTF8ToString(message)); });
+// clang-format on
+
+namespace {
+
+constexpr double PauseSliceMs = 50;  // how often a paused game looks whether it may go on
+
+// One key of the page that sets one input state.
+struct StateKey {
+  InputState State;
+  int Code;  // its place in AllKeyCodes
+};
+
+class WebBackend final : public Backend {
+ public:
+  explicit WebBackend(const WebOptions& options) : tickMs_(std::max(0.001, options.TickMs)) {
+    std::string codes;
+    for (std::string_view code : AllKeyCodes()) codes.append(codes.empty() ? "" : " ").append(code);
+    zx_watch_keys(codes.c_str());
+    flags_.resize(AllKeyCodes().size());
+  }
+
+  // The picture goes to the page as RGBA; the page enlarges it.
+  void Present(const Surface& surface, bool waitForVBlank) override {
+    if (waitForVBlank) zx_wait_for_frame();
+    const Pixel* pixels = surface.Data();
+    rgba_.resize(Surface::Width * Surface::Height * 4);
+    for (std::size_t i = 0, n = Surface::Width * Surface::Height; i < n; ++i) {
+      rgba_[i * 4 + 0] = static_cast<unsigned char>(pixels[i] >> 16);
+      rgba_[i * 4 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
+      rgba_[i * 4 + 2] = static_cast<unsigned char>(pixels[i]);
+      rgba_[i * 4 + 3] = 255;
+    }
+    zx_present(rgba_.data(), Surface::Width, Surface::Height);
+  }
+
+  // A key tapped between two polls is seen once, at the next poll; while
+  // the game is paused it does not poll.
+  InputStates PollInput(std::span<const KeyBinding> keyMap) override {
+    WhilePaused();
+    if (keyMap.data() != mappedFor_) MapKeys(keyMap);
+    zx_take_keys(flags_.data(), static_cast<int>(flags_.size()));
+    InputStates states;
+    for (const StateKey& k : stateKeys_)
+      if (flags_[k.Code]) states.set(k.State);
+    return states;
+  }
+
+  void PlayWave(int wave) override { zx_play_wave(wave); }
+  void PlayMusic(const std::string& file) override { zx_play_music(file.c_str()); }
+  void StopMusic() override { zx_stop_music(); }
+  void CloseMusic() override { zx_stop_music(); }
+
+  // Paused time does not count: the sleep ends as long after its start as
+  // asked, plus the pause.
+  void Sleep(int ms) override {
+    double end = Now() + std::max(ms, 0);
+    for (double now = Now(); now < end; now = Now()) {
+      if (zx_paused()) {
+        const double start = Now();
+        WhilePaused();
+        end += Now() - start;
+        continue;
+      }
+      emscripten_sleep(static_cast<unsigned>(std::max(1.0, std::floor(end - now))));
+    }
+  }
+
+  void ShowCursor(bool show) override { zx_show_cursor(show); }
+
+  // The title menu waits for a key: the page gets the time meanwhile.
+  void WaitForInput() override { emscripten_sleep(10); }
+
+  // Tick k is due at start + k periods, so the rhythm never drifts. A tick
+  // more than a period late (a sequence ran inside the one before, or the
+  // game was paused) runs at once, and the rhythm starts anew from it.
+  void WaitForNextTick() override {
+    WhilePaused();
+    const double now = Now();
+    if (ticks_ < 0 || now - (start_ + ticks_ * tickMs_) >= tickMs_) {
+      start_ = now;
+      ticks_ = 0;
+    }
+    const double due = start_ + ticks_ * tickMs_;
+    // The browser's timers keep to about a millisecond: sleep the whole
+    // milliseconds, then give the page the rest once.
+    for (double left = due - Now(); left > 0; left = due - Now())
+      emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::floor(left))));
+    ++ticks_;
+  }
+
+  std::uint64_t ClockMs() override { return static_cast<std::uint64_t>(Now()); }
+
+  void ShowError(const std::string& message) override {
+    std::cerr << message << '\n';
+    zx_show_error(message.c_str());
+  }
+
+ private:
+  static double Now() { return emscripten_get_now(); }
+
+  void WhilePaused() {
+    if (!zx_paused()) return;
+    while (zx_paused()) emscripten_sleep(static_cast<unsigned>(PauseSliceMs));
+    ticks_ = -1;  // the rhythm starts anew
+  }
+
+  void MapKeys(std::span<const KeyBinding> keyMap) {
+    stateKeys_.clear();
+    const auto all = AllKeyCodes();
+    for (const KeyBinding& binding : keyMap)
+      for (int key : binding.Keys)
+        for (std::string_view code : CodesOfVirtualKey(key))
+          stateKeys_.push_back({binding.State, static_cast<int>(std::find(all.begin(), all.end(), code) - all.begin())});
+    mappedFor_ = keyMap.data();
+  }
+
+  double tickMs_;
+  double start_ = 0;
+  long long ticks_ = -1;
+  std::vector<unsigned char> flags_;
+  std::vector<unsigned char> rgba_;
+  std::vector<StateKey> stateKeys_;
+  const KeyBinding* mappedFor_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWebBackend(const WebOptions& options) { return std::make_unique<WebBackend>(options); }

@@ -1,0 +1,25 @@
+// The web backend: the game in a browser page, built with emscripten. The
+// page's script (web/zorblix.js) owns the canvas, the keyboard, Web Audio
+// and the SoundFont synthesiser; this side hands it frames, sounds and
+// music, reads the keys it saw, and waits through Asyncify, so the game's
+// own loops and sleeps run unchanged.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/backend.h"
+
+struct WebOptions {
+  double TickMs = 15.625;  // the game timer's period
+};
+
+std::unique_ptr<Backend> MakeWebBackend(const WebOptions& options);
+
+// The browser's names of the keys (KeyboardEvent.code) of a Windows
+// virtual-key code: none for a code the key map does not use. The numeric
+// pad's digits keep their names with NumLock on or off.
+std::span<const std::string_view> CodesOfVirtualKey(int virtualKey);
+// Every key name of the table, each once, in the table's order.
+std::span<const std::string_view> AllKeyCodes();

@@ -1,0 +1,54 @@
+// Serves the web edition's folder on this machine only, and prints its address.
+//   node web/serve.mjs [FOLDER] [PORT]     (default build/web, port 8000; 0 takes a free one)
+// The tests start it the same way, through startServer.
+import { createReadStream, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const Types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.sf2': 'application/octet-stream',
+  '.demo': 'text/plain; charset=utf-8', '.css': 'text/css; charset=utf-8',
+};
+
+// Resolves with { server, url } once it listens.
+export function startServer(folder, port = 0) {
+  const root = resolve(folder);
+  const server = createServer((request, response) => {
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch {
+      response.writeHead(400).end('bad address');
+      return;
+    }
+    // Only files below the folder; "..", and anything that is not a plain file, are not found.
+    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+    let stat = null;
+    try {
+      if (file === root || file.startsWith(root + sep)) stat = statSync(file);
+    } catch { /* not found */ }
+    if (!stat || !stat.isFile() || request.method !== 'GET') {
+      response.writeHead(request.method === 'GET' ? 404 : 405).end('not found');
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': Types[extname(file)] || 'application/octet-stream',
+      'Content-Length': stat.size,
+      'Cache-Control': 'no-cache',
+    });
+    createReadStream(file).pipe(response);
+  });
+  return new Promise((ok, fail) => {
+    server.once('error', fail);
+    server.listen(port, '127.0.0.1', () => ok({ server, url: `http://127.0.0.1:${server.address().port}/` }));
+  });
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const folder = process.argv[2] || 'build/web';
+  const port = Number(process.argv[3] ?? 8000);
+  const { url } = await startServer(folder, port);
+  console.log(`Zorblix is served at ${url} (Ctrl+C ends it)`);
+}

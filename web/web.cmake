@@ -1,0 +1,23 @@
+# The web edition's program: zorblix.js and zorblix.wasm, with the assets and
+# data/ preloaded into its file system from zorblix.data, written to
+# ZORBLIX_WEB_DIR. The Makefile's web target puts the page around them.
+set(ZORBLIX_WEB_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "where make web puts the page")
+
+file(GLOB web_sources CONFIGURE_DEPENDS platform/web_*.cpp)
+add_library(zorblix_web STATIC ${web_sources})
+target_link_libraries(zorblix_web PUBLIC zorblix_platform_core)
+
+add_executable(zorblix shell/web_main.cpp)
+target_link_libraries(zorblix PRIVATE zorblix_game zorblix_headless zorblix_web)
+set_target_properties(zorblix PROPERTIES OUTPUT_NAME zorblix-game SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZORBLIX_WEB_DIR})
+target_link_options(zorblix PRIVATE
+  # The game's waits give the page its turn (emscripten_sleep); the game's
+  # deepest sequences fit in the saved stack.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
+  # The page starts main itself, after the player's first key.
+  -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,UTF8ToString]"
+  "-sEXPORTED_FUNCTIONS=[_main,_zx_trace]"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data")

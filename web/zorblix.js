@@ -1,0 +1,332 @@
+// The page around the game: the canvas, the keyboard, the sounds and the
+// music, the pause and the volume. The game itself (zorblix-game.js and
+// .wasm) calls in through Module.zorblix; see src/platform/web_backend.cpp.
+'use strict';
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const $ = (id) => document.getElementById(id);
+  const screen = $('screen');
+  const screenContext = screen.getContext('2d');
+  // The game's picture at its own size, and enlarged by whole factors: the
+  // screen shows the enlarged one stretched the rest of the way, so each
+  // game pixel stays sharp and only the screen pixels between two mix them.
+  const source = document.createElement('canvas');
+  source.width = 320;
+  source.height = 200;
+  const sourceContext = source.getContext('2d');
+  const sharp = document.createElement('canvas');
+  const sharpContext = sharp.getContext('2d');
+
+  const stored = (key, fallback) => {
+    try {
+      const v = localStorage.getItem('zorblix.' + key);
+      return v === null ? fallback : JSON.parse(v);
+    } catch (e) {
+      return fallback;
+    }
+  };
+  const store = (key, value) => {
+    try {
+      localStorage.setItem('zorblix.' + key, JSON.stringify(value));
+    } catch (e) { /* private windows keep nothing */ }
+  };
+  const clampVolume = (v) => (Number.isInteger(v) && v >= 0 && v <= 100 ? v : 100);
+  const settings = {
+    aspect: stored('aspect', true) !== false,
+    music: clampVolume(stored('music', 100)),
+    effects: clampVolume(stored('effects', 100)),
+  };
+
+  // ---- The picture -------------------------------------------------------
+  let framesShown = 0;
+  function fit() {
+    const stage = $('stage');
+    const pictureH = settings.aspect ? 240 : 200;
+    const k = Math.min(stage.clientWidth / 320, stage.clientHeight / pictureH);
+    const cssW = Math.max(1, Math.floor(320 * k));
+    const cssH = Math.max(1, Math.floor(pictureH * k));
+    screen.style.width = cssW + 'px';
+    screen.style.height = cssH + 'px';
+    const ratio = window.devicePixelRatio || 1;
+    screen.width = Math.round(cssW * ratio);
+    screen.height = Math.round(cssH * ratio);
+    sharp.width = 320 * Math.max(1, Math.floor(screen.width / 320));
+    sharp.height = 200 * Math.max(1, Math.floor(screen.height / 200));
+    $('aspect').textContent = settings.aspect ? 'Square pixels' : '4:3 picture';
+    show();
+  }
+  function show() {
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(source, 0, 0, sharp.width, sharp.height);
+    screenContext.imageSmoothingEnabled = true;
+    screenContext.imageSmoothingQuality = 'low';
+    screenContext.drawImage(sharp, 0, 0, screen.width, screen.height);
+  }
+  function present(rgba, w, h) {
+    sourceContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
+    show();
+    if (framesShown++ === 0) window.zorblixFirstFrameMs = performance.now();
+  }
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  $('fullscreen').addEventListener('click', () => toggleFullScreen());
+  $('aspect').addEventListener('click', () => {
+    settings.aspect = !settings.aspect;
+    store('aspect', settings.aspect);
+    fit();
+  });
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else $('stage').requestFullscreen().catch(() => {});
+  }
+
+  // ---- Sound -------------------------------------------------------------
+  let audio = null, effectsGain = null, musicGain = null;
+  const waves = [];
+  let muted = false;
+  function applyVolumes() {
+    if (!audio) return;
+    musicGain.gain.value = muted ? 0 : settings.music / 100;
+    effectsGain.gain.value = muted ? 0 : settings.effects / 100;
+  }
+  // Made at the player's first key, as browsers ask.
+  function startAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context();
+    effectsGain = audio.createGain();
+    musicGain = audio.createGain();
+    effectsGain.connect(audio.destination);
+    musicGain.connect(audio.destination);
+    applyVolumes();
+    for (let i = 0; i < 8; ++i) {
+      try {
+        const bytes = Module.FS.readFile('/assets/waves/' + i + '.wav');
+        audio.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
+          .then((b) => { waves[i] = b; }, () => console.warn('zorblix: wave ' + i + ' unreadable'));
+      } catch (e) {
+        console.warn('zorblix: wave ' + i + ' missing');
+      }
+    }
+    startMusic();
+  }
+  function playWave(i) {
+    if (!audio || !waves[i]) return;
+    const voice = audio.createBufferSource();
+    voice.buffer = waves[i];
+    voice.connect(effectsGain);
+    voice.start();
+  }
+
+  // The music: one synthesiser in an audio worklet with the General MIDI
+  // SoundFont. The game's requests queue up behind its loading, in order.
+  let synth = null;
+  let musicQueue = Promise.resolve();
+  function startMusic() {
+    if (!audio.audioWorklet || !window.JSSynth) return;
+    musicQueue = audio.audioWorklet.addModule('libfluidsynth.js')
+      .then(() => audio.audioWorklet.addModule('js-synthesizer.worklet.min.js'))
+      .then(() => {
+        const s = new JSSynth.AudioWorkletNodeSynthesizer();
+        s.init(audio.sampleRate);
+        s.createAudioNode(audio).connect(musicGain);
+        return fetch('soundfont.sf2')
+          .then((r) => { if (!r.ok) throw new Error('no SoundFont (' + r.status + ')'); return r.arrayBuffer(); })
+          .then((sf) => s.loadSFont(sf))
+          .then(() => { synth = s; });
+      })
+      .catch((e) => console.warn('zorblix: the music stays silent:', e));
+  }
+  function musicStep(step) {
+    musicQueue = musicQueue.then(() => (synth ? step(synth) : null)).catch((e) => console.warn('zorblix:', e));
+  }
+  function playMusic(file) {
+    let bytes;
+    try {
+      bytes = Module.FS.readFile(file);
+    } catch (e) {
+      console.warn('zorblix: no music file ' + file);
+      return;
+    }
+    musicStep((s) => {
+      s.stopPlayer();
+      return s.resetPlayer()
+        .then(() => s.addSMFDataToPlayer(bytes.slice().buffer))
+        .then(() => s.playPlayer());
+    });
+  }
+  function stopMusic() {
+    musicStep((s) => { s.stopPlayer(); s.midiAllSoundsOff(); });
+  }
+
+  // ---- Keys, pause, volume -----------------------------------------------
+  // Per key of the game: 1 while held, 2 once it went down since the game
+  // last looked, so a tap between two looks is still seen once.
+  let keyIndex = new Map();
+  let keyFlags = new Uint8Array(0);
+  function watchKeys(codes) {
+    keyIndex = new Map(codes.map((c, i) => [c, i]));
+    keyFlags = new Uint8Array(codes.length);
+  }
+  function takeKeys(count) {
+    const seen = keyFlags.slice(0, count);
+    for (let i = 0; i < keyFlags.length; ++i) keyFlags[i] &= 1;
+    return seen;
+  }
+  function releaseKeys() { keyFlags.fill(0); }
+
+  let pausedByKey = false;
+  function paused() { return pausedByKey || document.hidden; }
+  function pauseChanged() {
+    $('pause').hidden = !paused();
+    if (paused()) releaseKeys();
+    if (audio) (paused() ? audio.suspend() : audio.resume()).catch(() => {});
+  }
+  document.addEventListener('visibilitychange', pauseChanged);
+  window.addEventListener('blur', releaseKeys);
+
+  let barTimer = 0;
+  function showBar(label, percent) {
+    const bar = $('bar');
+    bar.querySelector('.label').textContent = label;
+    bar.querySelector('.fill').style.width = percent + '%';
+    bar.hidden = false;
+    clearTimeout(barTimer);
+    barTimer = setTimeout(() => { bar.hidden = true; }, 1500);
+  }
+  function changeVolume(which, by) {
+    settings[which] = Math.max(0, Math.min(100, settings[which] + by));
+    store(which, settings[which]);
+    muted = false;
+    applyVolumes();
+    showBar(which === 'music' ? 'Music' : 'Effects', settings[which]);
+  }
+  // The page's own keys; the game never sees them.
+  const portKeys = {
+    Pause: () => { pausedByKey = !pausedByKey; pauseChanged(); },
+    KeyP: () => portKeys.Pause(),
+    Minus: () => changeVolume('music', -10),
+    NumpadSubtract: () => changeVolume('music', -10),
+    Equal: () => changeVolume('music', 10),
+    NumpadAdd: () => changeVolume('music', 10),
+    BracketLeft: () => changeVolume('effects', -10),
+    BracketRight: () => changeVolume('effects', 10),
+    KeyM: () => { muted = !muted; applyVolumes(); showBar(muted ? 'Muted' : 'Music', muted ? 0 : settings.music); },
+  };
+
+  let started = false;
+  window.addEventListener('keydown', (e) => {
+    if (!started) {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      e.preventDefault();
+      start();
+      return;
+    }
+    if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullScreen();
+      return;
+    }
+    if (e.ctrlKey || e.metaKey) return;
+    if (portKeys[e.code]) {
+      e.preventDefault();
+      if (!e.repeat) portKeys[e.code]();
+      return;
+    }
+    const i = keyIndex.get(e.code);
+    if (i === undefined) return;
+    e.preventDefault();
+    if (!paused()) keyFlags[i] = 3;
+  });
+  window.addEventListener('keyup', (e) => {
+    const i = keyIndex.get(e.code);
+    if (i === undefined) return;
+    e.preventDefault();
+    keyFlags[i] &= 2;
+  });
+
+  // ---- Messages ----------------------------------------------------------
+  function say(text) {
+    const m = $('message');
+    m.textContent = text;
+    m.hidden = !text;
+  }
+  function showCursor(on) { screen.style.cursor = on ? 'default' : 'none'; }
+
+  // ---- Starting ----------------------------------------------------------
+  // A demo to play is a file beside the page, never one of another site.
+  function demoUrl(name) {
+    if (!name) return null;
+    const url = new URL(name, location.href);
+    if (url.origin !== location.origin) throw new Error('a demo must come from this site: ' + name);
+    return url;
+  }
+  let ready = false, wanted = false;
+  const timeDemo = params.get('timedemo');
+  const play = params.get('play');
+
+  function start() {
+    started = true;
+    wanted = true;
+    $('sign').hidden = true;
+    if (!timeDemo) startAudio();
+    if (ready) run();
+  }
+  function run() {
+    if (!wanted) return;
+    wanted = false;
+    const name = timeDemo || play;
+    let args = Promise.resolve([]);
+    if (name) {
+      args = Promise.resolve().then(() => fetch(demoUrl(name))).then((r) => {
+        if (!r.ok) throw new Error('no demo ' + name + ' (' + r.status + ')');
+        return r.arrayBuffer();
+      }).then((bytes) => {
+        Module.FS.writeFile('/demo', new Uint8Array(bytes));
+        return [timeDemo ? '--timedemo' : '--play', '/demo'];
+      });
+    }
+    args.then((a) => {
+      if (timeDemo) say('Running ' + timeDemo + '…');
+      // The message shows before the time demo holds the page.
+      setTimeout(() => Module.callMain(a), timeDemo ? 50 : 0);
+    }, (e) => say(String(e.message || e)));
+  }
+
+  window.Module = {
+    zorblix: {
+      watchKeys, takeKeys, paused, present, playWave, playMusic, stopMusic, showCursor,
+      nextFrame: () => new Promise((resolve) => requestAnimationFrame(() => resolve())),
+      showError: (message) => say(message),
+      timeDemoDone: (ticks, seconds, hash) => {
+        window.zorblixResult = { ticks, seconds, hash };
+        say('ticks ' + ticks + '\nseconds ' + seconds.toFixed(3) + '\nticks per second ' +
+            (seconds > 0 ? Math.round(ticks / seconds) : 0) + '\nhash ' + hash);
+      },
+      gameEnded: (why) => {
+        window.zorblixEnded = why;
+        say(why.charAt(0).toUpperCase() + why.slice(1) + '.');
+      },
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onRuntimeInitialized: () => {
+      ready = true;
+      if (timeDemo) start();
+      else $('sign').textContent = 'Press a key';
+      run();
+    },
+  };
+  // What the page's tests look at: the game's state now.
+  window.zorblixTrace = () => {
+    const line = Module.UTF8ToString(Module._zx_trace());
+    return line ? JSON.parse(line) : null;
+  };
+  window.zorblixPixels = () => Array.from(sourceContext.getImageData(0, 0, 320, 200).data);
+
+  fit();
+  const game = document.createElement('script');
+  game.src = 'zorblix-game.js';
+  document.body.appendChild(game);
+})();
