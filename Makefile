@@ -2,7 +2,9 @@
 #   make run    install what is missing, build, and start the game in data/
 #   make test   install what is missing, build twice (optimised, and with
 #               AddressSanitizer + UndefinedBehaviorSanitizer), run every test
-#               (a short soak among them), and fuzz each reader for 20 s
+#               (a short soak among them), and fuzz each reader for 20 s;
+#               then build the web edition and test it in a headless browser
+#   make web    build the web edition in build/web/; make serve serves it
 # Options for the game go in ARGS, e.g. make run ARGS="--window --scale 3".
 #   make install / make uninstall   PREFIX (default /usr/local) and DESTDIR
 #   make package                    build/package/zorblix_<version>_<arch>.deb
@@ -11,7 +13,8 @@ PACKAGES := g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
             libfluidsynth-dev fluidsynth timgm6mb-soundfont libgtest-dev \
             libbenchmark-dev xvfb xauth xdotool evilwm x11-apps imagemagick sox \
             libpng-dev desktop-file-utils appstream lintian man-db groff dpkg-dev file \
-            clang libclang-rt-14-dev
+            clang libclang-rt-14-dev \
+            emscripten node-acorn chromium
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 GAME := build/release/src/zorblix
 PREFIX ?= /usr/local
@@ -21,7 +24,7 @@ SECONDS ?= 60
 TICKS ?= 1000000
 SOAK_ARGS ?=
 
-.PHONY: deps build run test test-release test-sanitize test-fuzz fuzz soak bench bench-memory contact-sheet assets \
+.PHONY: deps build run test test-release test-sanitize test-fuzz test-web web serve fuzz soak bench bench-memory contact-sheet assets \
         golden-record golden-bless install uninstall package clean
 
 deps:
@@ -39,7 +42,7 @@ build: deps
 run: build
 	cd data && ../$(GAME) $(ARGS)
 
-test: test-release test-sanitize test-fuzz
+test: test-release test-sanitize test-fuzz test-web
 
 test-release: deps
 	cmake --preset release
@@ -65,6 +68,33 @@ soak: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	cd data && ../build/sanitize/tools/soak/zorblix-soak --game ../build/sanitize/src/zorblix --ticks $(TICKS) $(SOAK_ARGS)
+
+# The web edition: the game built by emscripten (its JavaScript optimiser
+# needs Debian's acorn), the page, the synthesiser from npm (pinned in
+# web/package-lock.json), the General MIDI SoundFont and the committed demo.
+WEB := build/web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+SYNTH := web/node_modules/js-synthesizer
+SOUNDFONT := /usr/share/sounds/sf2/TimGM6mb.sf2
+
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+
+web: deps web/node_modules/.package-lock.json
+	$(WEB_ENV) emcmake cmake -S . -B build/emscripten -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(WEB_ENV) cmake --build build/emscripten
+	cp web/index.html web/zorblix.js $(SYNTH)/dist/js-synthesizer.min.js $(SYNTH)/dist/js-synthesizer.worklet.min.js $(WEB)/
+	cp $(SYNTH)/externals/libfluidsynth-2.4.6.js $(WEB)/libfluidsynth.js
+	cp $(SOUNDFONT) $(WEB)/soundfont.sf2
+	mkdir -p $(WEB)/demos && cp bench/play.demo $(WEB)/demos/
+
+serve: web
+	node web/serve.mjs $(WEB) $(or $(PORT),8000)
+
+# The page in Debian's Chromium, headless: the title menu, level 1, and the
+# committed demo's hash against the desktop program's.
+test-web: web build
+	node tests/web/page_test.mjs $(WEB) $(GAME)
 
 # The benchmarks, by hand: the tick and drawing headless, then presenting
 # through the SDL backend (in a virtual 1280 x 800 screen when no display is set).
