@@ -82,7 +82,7 @@
   }
 
   // ---- Sound -------------------------------------------------------------
-  let audio = null, effectsGain = null, musicGain = null;
+  let audio = null, effectsGain = null, musicGain = null, musicMeter = null;
   const waves = [];
   let muted = false;
   function applyVolumes() {
@@ -99,6 +99,9 @@
     musicGain = audio.createGain();
     effectsGain.connect(audio.destination);
     musicGain.connect(audio.destination);
+    // What the page's tests listen to: the music's loudness now.
+    musicMeter = audio.createAnalyser();
+    musicGain.connect(musicMeter);
     applyVolumes();
     for (let i = 0; i < 8; ++i) {
       try {
@@ -153,11 +156,16 @@
       s.stopPlayer();
       return s.resetPlayer()
         .then(() => s.addSMFDataToPlayer(bytes.slice().buffer))
-        .then(() => s.playPlayer());
+        .then(() => s.playPlayer())
+        .then(() => { window.zorblixMusic = file; });
     });
   }
   function stopMusic() {
-    musicStep((s) => { s.stopPlayer(); s.midiAllSoundsOff(); });
+    musicStep((s) => {
+      s.stopPlayer();
+      s.midiAllSoundsOff();
+      window.zorblixMusic = '';
+    });
   }
 
   // ---- Keys, pause, volume -----------------------------------------------
@@ -290,7 +298,10 @@
     args.then((a) => {
       if (timeDemo) say('Running ' + timeDemo + '…');
       // The message shows before the time demo holds the page.
-      setTimeout(() => Module.callMain(a), timeDemo ? 50 : 0);
+      setTimeout(() => {
+        window.zorblixMainMs = performance.now();
+        Module.callMain(a);
+      }, timeDemo ? 50 : 0);
     }, (e) => say(String(e.message || e)));
   }
 
@@ -322,6 +333,12 @@
   window.zorblixTrace = () => {
     const line = Module.UTF8ToString(Module._zx_trace());
     return line ? JSON.parse(line) : null;
+  };
+  window.zorblixMusicLevel = () => {
+    if (!musicMeter) return 0;
+    const samples = new Float32Array(musicMeter.fftSize);
+    musicMeter.getFloatTimeDomainData(samples);
+    return Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length);
   };
   window.zorblixPixels = () => Array.from(sourceContext.getImageData(0, 0, 320, 200).data);
 

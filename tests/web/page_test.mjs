@@ -1,7 +1,7 @@
 // The web edition in Debian's Chromium, headless, driven by puppeteer-core:
 // the page loads from a local server, a key starts it, Esc held goes
 // through the story to the title menu, whose box is on the canvas pixel for
-// pixel; Enter starts level 1 and the hero moves when steered. Then the
+// pixel (the opening's music heard on the way); Enter starts level 1 and the hero moves when steered. Then the
 // committed demo's time demo gives the desktop program's hash.
 //   node tests/web/page_test.mjs build/web build/release/src/zorblix
 import { execFileSync } from 'node:child_process';
@@ -80,6 +80,8 @@ try {
     await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
     await page.keyboard.press('Space');
     await until('the first frame', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined), 20);
+    // The opening's music, from the SoundFont synthesiser, is heard.
+    await until('the music', () => page.evaluate(() => /\.mid$/.test(window.zorblixMusic) && window.zorblixMusicLevel() > 1e-3), 60);
 
     // Esc held through the opening and the story, until the menu's box shows.
     const box = readBmp(join(root, 'assets/pictures/list1/098.bmp'));
