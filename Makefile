@@ -24,8 +24,8 @@ SECONDS ?= 60
 TICKS ?= 1000000
 SOAK_ARGS ?=
 
-.PHONY: deps build run test test-release test-sanitize test-fuzz test-web web serve fuzz soak bench bench-memory contact-sheet assets \
-        golden-record golden-bless install uninstall package clean
+.PHONY: deps build run test test-release test-sanitize test-fuzz test-web web serve fuzz soak bench bench-web \
+        bench-memory contact-sheet assets golden-record golden-bless install uninstall package clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -87,6 +87,7 @@ web: deps web/node_modules/.package-lock.json
 	cp $(SYNTH)/externals/libfluidsynth-2.4.6.js $(WEB)/libfluidsynth.js
 	cp $(SOUNDFONT) $(WEB)/soundfont.sf2
 	mkdir -p $(WEB)/demos && cp bench/play.demo $(WEB)/demos/
+	cd $(WEB) && for f in *.js *.wasm *.data; do gzip -9 -n -k -f "$$f"; done
 
 serve: web
 	node web/serve.mjs $(WEB) $(or $(PORT),8000)
@@ -130,6 +131,10 @@ package: deps
 	cmake --build --preset package
 	cpack --preset package
 	@ls build/package/zorblix_*.deb
+
+# The web edition's sizes, first frame, time demo and CPU share, by hand.
+bench-web: web
+	node bench/web_bench.mjs $(WEB)
 
 # Every picture at 4x with its number and name, on one sheet.
 contact-sheet: build

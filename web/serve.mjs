@@ -33,12 +33,24 @@ export function startServer(folder, port = 0) {
       response.writeHead(request.method === 'GET' ? 404 : 405).end('not found');
       return;
     }
-    response.writeHead(200, {
-      'Content-Type': Types[extname(file)] || 'application/octet-stream',
-      'Content-Length': stat.size,
-      'Cache-Control': 'no-cache',
-    });
-    createReadStream(file).pipe(response);
+    // make web leaves a gzip twin beside the large files; a browser that
+    // takes gzip gets it, as a static server with precompressed files does.
+    let sent = file, size = stat.size;
+    const headers = { 'Content-Type': Types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      try {
+        const twin = statSync(file + '.gz');
+        if (twin.isFile() && twin.mtimeMs >= stat.mtimeMs) {
+          sent = file + '.gz';
+          size = twin.size;
+          headers['Content-Encoding'] = 'gzip';
+        }
+      } catch { /* none */ }
+    }
+    headers['Content-Length'] = size;
+    headers.Vary = 'Accept-Encoding';
+    response.writeHead(200, headers);
+    createReadStream(sent).pipe(response);
   });
   return new Promise((ok, fail) => {
     server.once('error', fail);

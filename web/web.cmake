@@ -15,8 +15,6 @@ target_link_options(zorblix PRIVATE
   # deepest sequences fit in the saved stack.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
-  # The preloaded files travel compressed.
-  -sLZ4
   # Small over fast where the two part: the game has time to spare.
   -Os
   # The page starts main itself, after the player's first key.
