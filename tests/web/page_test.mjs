@@ -1,8 +1,10 @@
 // The web edition in Debian's Chromium, headless, driven by puppeteer-core:
 // the page loads from a local server, a key starts it, Esc held goes
 // through the story to the title menu, whose box is on the canvas pixel for
-// pixel (the opening's music heard on the way); Enter starts level 1 and the hero moves when steered. Then the
-// committed demo's time demo gives the desktop program's hash.
+// pixel (the opening's music heard on the way), and a tap moves its choice;
+// Enter starts level 1, the hero moves when steered, P and a hidden tab
+// pause, the volume keys are kept. Then the committed demo's time demo
+// gives the desktop program's hash.
 //   node tests/web/page_test.mjs build/web build/release/src/zorblix
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -85,7 +87,7 @@ try {
 
     // Esc held through the opening and the story, until the menu's box shows.
     const box = readBmp(join(root, 'assets/pictures/list1/098.bmp'));
-    const menuShown = () => page.evaluate((rows) => {
+    const boxShown = (rows) => page.evaluate((rows) => {
       const p = window.zorblixPixels();
       for (let y = 0; y < rows.length; ++y)
         for (let x = 0; x < rows[y].length; ++x) {
@@ -94,10 +96,18 @@ try {
           if (((p[i] << 16) | (p[i + 1] << 8) | p[i + 2]) !== rows[y][x]) return false;
         }
       return true;
-    }, box.rows);
+    }, rows);
+    const menuShown = () => boxShown(box.rows);
     await page.keyboard.down('Escape');
     await until('the title menu', menuShown, 60);
     await page.keyboard.up('Escape');
+
+    // A tap (down and up before the game looks again) still moves the choice.
+    const second = readBmp(join(root, 'assets/pictures/list1/099.bmp'));
+    await page.keyboard.press('ArrowDown');
+    await until('the second entry chosen by a tap', () => boxShown(second.rows), 10);
+    await page.keyboard.press('ArrowUp');
+    await until('the first entry chosen again', menuShown, 10);
 
     const trace = () => page.evaluate(() => window.zorblixTrace());
     await page.keyboard.down('Enter');
@@ -121,6 +131,34 @@ try {
       }
     }
     expect(moved, `the hero stayed at ${before.x}, ${before.y}`);
+
+    // P pauses and goes on; so does hiding the tab. The bonus-item clock
+    // counts the ticks: it stands still while paused.
+    const clock = async () => (await trace()).FruitClock;
+    const hide = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    for (const [how, pause, resume] of [
+      ['P', () => page.keyboard.press('p'), () => page.keyboard.press('p')],
+      ['a hidden tab', () => hide(true), () => hide(false)],
+    ]) {
+      await pause();
+      await sleep(200);
+      const stopped = await clock();
+      await sleep(600);
+      expect(await clock() === stopped, `ticks ran while paused by ${how}`);
+      expect(await page.$eval('#pause', (p) => !p.hidden), `no pause sign for ${how}`);
+      await resume();
+      await until(`play going on after ${how}`, async () => (await clock()) > stopped, 10);
+    }
+
+    // The volume keys: two steps down, kept for the next visit.
+    await page.keyboard.press('Minus');
+    await page.keyboard.press('Minus');
+    expect(await page.$eval('#bar', (b) => !b.hidden && b.textContent), 'no volume bar');
+    const kept = await page.evaluate(() => localStorage.getItem('zorblix.music'));
+    expect(kept === '80', `music volume kept as ${kept}, not 80`);
     expect(errors.length === 0, `errors on the page: ${errors.join('; ')}`);
     await page.close();
   });
