@@ -176,6 +176,16 @@ try {
     await page.close();
   });
 
+  await check('a demo plays back on the page', async () => {
+    const page = await browser.newPage();
+    await page.goto(url + '?play=demos/play.demo', { waitUntil: 'load' });
+    await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
+    await page.keyboard.press('Space');
+    // The demo's player takes the menu and eats: points without a key of ours.
+    await until('points scored by the demo', () => page.evaluate(() => window.zorblixTrace()?.Score > 0), 60);
+    await page.close();
+  });
+
   await check('a demo from another site is refused', async () => {
     const page = await browser.newPage();
     await page.goto(url + '?timedemo=' + encodeURIComponent('http://example.invalid/x.demo'), { waitUntil: 'load' });
