@@ -13,8 +13,9 @@ PACKAGES := g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
             libfluidsynth-dev fluidsynth timgm6mb-soundfont libgtest-dev \
             libbenchmark-dev xvfb xauth xdotool evilwm x11-apps imagemagick sox \
             libpng-dev desktop-file-utils appstream lintian man-db groff dpkg-dev file \
-            clang libclang-rt-14-dev \
-            emscripten node-acorn chromium
+            clang libclang-rt-14-dev
+# The web edition's compiler (its optimiser needs acorn) and the browser that tests it.
+WEB_PACKAGES := emscripten node-acorn chromium
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 GAME := build/release/src/zorblix
 PREFIX ?= /usr/local
@@ -24,16 +25,24 @@ SECONDS ?= 60
 TICKS ?= 1000000
 SOAK_ARGS ?=
 
-.PHONY: deps build run test test-release test-sanitize test-fuzz test-web web serve fuzz soak bench bench-web \
+.PHONY: deps web-deps build run test test-release test-sanitize test-fuzz test-web web serve fuzz soak bench bench-web \
         bench-memory contact-sheet assets golden-record golden-bless install uninstall package clean
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# Installs those of the packages named that are missing.
+define install
+	@missing=$$(for p in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
 	fi
+endef
+
+deps:
+	$(call install,$(PACKAGES))
+
+web-deps:
+	$(call install,$(WEB_PACKAGES))
 
 build: deps
 	cmake --preset release
@@ -80,7 +89,7 @@ SOUNDFONT := /usr/share/sounds/sf2/TimGM6mb.sf2
 web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 	cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 
-web: deps web/node_modules/.package-lock.json
+web: deps web-deps web/node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S . -B build/emscripten -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	$(WEB_ENV) cmake --build build/emscripten
 	cp web/index.html web/zorblix.js $(SYNTH)/dist/js-synthesizer.min.js $(SYNTH)/dist/js-synthesizer.worklet.min.js $(WEB)/

@@ -87,18 +87,32 @@
   let muted = false;
   function applyVolumes() {
     if (!audio) return;
-    musicGain.gain.value = muted ? 0 : settings.music / 100;
-    effectsGain.gain.value = muted ? 0 : settings.effects / 100;
+    musicGain.gain.value = muted ? 0 : 0.5 * settings.music / 100;
+    effectsGain.gain.value = muted ? 0 : 0.2 * settings.effects / 100;
   }
   // Made at the player's first key, as browsers ask.
   function startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio = new Context();
+    // The mix as on the desktop: the waves at a fifth of their level and the
+    // music at half, so that a pile of chomps fits beside a loud passage;
+    // then the whole brought up twice and held under 1.5 dB below full
+    // scale by a limiter that lets go in 0.2 s.
+    const limiter = audio.createDynamicsCompressor();
+    limiter.threshold.value = -1.5;
+    limiter.knee.value = 0;
+    limiter.ratio.value = 20;
+    limiter.attack.value = 0.002;
+    limiter.release.value = 0.2;
+    limiter.connect(audio.destination);
+    const makeup = audio.createGain();
+    makeup.gain.value = 2;
+    makeup.connect(limiter);
     effectsGain = audio.createGain();
     musicGain = audio.createGain();
-    effectsGain.connect(audio.destination);
-    musicGain.connect(audio.destination);
+    effectsGain.connect(makeup);
+    musicGain.connect(makeup);
     // What the page's tests listen to: the music's loudness now.
     musicMeter = audio.createAnalyser();
     musicGain.connect(musicMeter);
@@ -134,6 +148,8 @@
         const s = new JSSynth.AudioWorkletNodeSynthesizer();
         s.init(audio.sampleRate);
         s.createAudioNode(audio).connect(musicGain);
+        // The pieces' loud passages peak near half of full scale.
+        s.setGain(1.0);
         return fetch('soundfont.sf2')
           .then((r) => { if (!r.ok) throw new Error('no SoundFont (' + r.status + ')'); return r.arrayBuffer(); })
           .then((sf) => s.loadSFont(sf))
