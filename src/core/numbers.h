@@ -3,6 +3,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -26,6 +27,20 @@ bool ParseNumber(std::string_view text, T& out) {
     auto [p, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc{} && p == end && !text.empty();
   }
+}
+
+// The fewest digits that read back as the same number.
+inline std::string ShortestText(double v) {
+  char text[32];
+#ifdef __cpp_lib_to_chars
+  return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+#else
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
+    if (std::strtod(text, nullptr) == v) break;
+  }
+  return text;
+#endif
 }
 
 // A period of the game timer: 1 to 1000 milliseconds.

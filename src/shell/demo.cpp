@@ -34,10 +34,7 @@ std::string InputStatesText(const InputStates& states) {
 }
 
 std::string DemoHeader(std::uint64_t seed, double tickMs) {
-  // The period in the fewest digits that read back as the same number.
-  char ms[32];
-  const auto written = std::to_chars(ms, ms + sizeof ms, tickMs);
-  return std::string(Magic) + "\nseed " + std::to_string(seed) + "\ntick-ms " + std::string(ms, written.ptr) + '\n';
+  return std::string(Magic) + "\nseed " + std::to_string(seed) + "\ntick-ms " + ShortestText(tickMs) + '\n';
 }
 
 std::string RunLine(const KeyRun& run) { return std::to_string(run.Polls) + ' ' + InputStatesText(run.States) + '\n'; }
