@@ -1,5 +1,6 @@
 // The sixteen level files: "level1.inc" … "level16.inc" in the current
 // directory, one cell code per line, row by row, 32 lines to a row, 20 rows.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -56,24 +57,25 @@ std::string LevelFileName(int level) { return "level" + std::to_string(level) + 
   throw LevelError(file + ", line " + std::to_string(line) + ": " + what);
 }
 
-// Reads the next line, keeping no more of it than an error message shows.
-// Lines end in CR LF as the level editor writes them; a bare LF is taken
-// as well. False at the end of the file; a line longer than MaxLineChars is
-// refused.
-bool NextLine(std::istream& in, std::string& line, const std::string& file, int lineNo) {
+// The most of a file the reader ever needs: 640 lines of at most
+// MaxLineChars characters and their ends, and the character that shows a
+// line to be too long.
+constexpr std::size_t MaxReadChars = FileRows * FileColumns * (MaxLineChars + 1);
+
+// Takes the next line off text, keeping no more of it than an error message
+// shows. Lines end in CR LF as the level editor writes them; a bare LF is
+// taken as well. False at the end of the text; a line longer than
+// MaxLineChars is refused.
+bool NextLine(std::string_view& text, std::string& line, const std::string& file, int lineNo) {
   line.clear();
-  int c = in.get();
-  if (c == std::char_traits<char>::eof()) return false;
-  std::size_t length = 0;
-  int last = 0;
-  for (; c != std::char_traits<char>::eof() && c != '\n'; c = in.get(), ++length) {
-    if (length == MaxLineChars)
-      Fail(file, lineNo, "the line is longer than " + std::to_string(MaxLineChars) + " characters (it begins " +
-                             Quoted(line) + "): this is not a level file");
-    if (line.size() < KeptChars) line += static_cast<char>(c);
-    last = c;
-  }
-  if (last == '\r' && length <= KeptChars) line.pop_back();
+  if (text.empty()) return false;
+  const std::size_t length = std::min(text.find('\n'), text.size());
+  if (length > MaxLineChars)
+    Fail(file, lineNo, "the line is longer than " + std::to_string(MaxLineChars) + " characters (it begins " +
+                           Quoted(text.substr(0, KeptChars)) + "): this is not a level file");
+  line.assign(text.substr(0, std::min(length, KeptChars)));
+  if (length > 0 && length <= KeptChars && text[length - 1] == '\r') line.pop_back();
+  text.remove_prefix(std::min(length + 1, text.size()));
   return true;
 }
 
@@ -90,14 +92,19 @@ void LoadLevelFile(MazeStore& store, int level) {
 
 }  // namespace
 
-// Lines after the 640th are never looked at.
+// Lines after the 640th are never looked at. The file is taken in one read
+// of as much as 640 lines can fill, then split into lines.
 void ReadLevel(std::istream& in, const std::string& file, MazeStore& store, int level) {
+  std::string buffer(MaxReadChars, '\0');
+  in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  buffer.resize(static_cast<std::size_t>(in.gcount()));
+  std::string_view text = buffer;
   std::string line;
   int lineNo = 0;
   for (int r = 1; r <= FileRows; ++r)
     for (int k = 1; k <= FileColumns; ++k) {
       ++lineNo;
-      if (!NextLine(in, line, file, lineNo)) {
+      if (!NextLine(text, line, file, lineNo)) {
         if (in.bad()) Fail(file, lineNo, std::string("cannot read the level file (") + std::strerror(errno) + ")");
         Fail(file, lineNo, "the file ends here, but a level has 640 lines");
       }

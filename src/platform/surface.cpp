@@ -25,8 +25,9 @@ void Surface::Blit(const Picture& pic, int x, int y) {
       std::copy(src + sx0, src + sx1, dst + sx0);
       continue;
     }
+    // A choice per pixel rather than a skipped store, so that the compiler
+    // can take several pixels at a time.
     const Pixel key = pic.TransparentColor;
-    for (int sx = sx0; sx < sx1; ++sx)
-      if (src[sx] != key) dst[sx] = src[sx];
+    for (int sx = sx0; sx < sx1; ++sx) dst[sx] = src[sx] != key ? src[sx] : dst[sx];
   }
 }
