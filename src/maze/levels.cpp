@@ -62,19 +62,18 @@ std::string LevelFileName(int level) { return "level" + std::to_string(level) + 
 // line to be too long.
 constexpr std::size_t MaxReadChars = FileRows * FileColumns * (MaxLineChars + 1);
 
-// Takes the next line off text, keeping no more of it than an error message
-// shows. Lines end in CR LF as the level editor writes them; a bare LF is
-// taken as well. False at the end of the text; a line longer than
-// MaxLineChars is refused.
-bool NextLine(std::string_view& text, std::string& line, const std::string& file, int lineNo) {
-  line.clear();
+// Takes the next line off text: as much of it as an error message shows.
+// Lines end in CR LF as the level editor writes them; a bare LF is taken as
+// well. False at the end of the text; a line longer than MaxLineChars is
+// refused.
+bool NextLine(std::string_view& text, std::string_view& line, const std::string& file, int lineNo) {
   if (text.empty()) return false;
   const std::size_t length = std::min(text.find('\n'), text.size());
   if (length > MaxLineChars)
     Fail(file, lineNo, "the line is longer than " + std::to_string(MaxLineChars) + " characters (it begins " +
                            Quoted(text.substr(0, KeptChars)) + "): this is not a level file");
-  line.assign(text.substr(0, std::min(length, KeptChars)));
-  if (length > 0 && length <= KeptChars && text[length - 1] == '\r') line.pop_back();
+  line = text.substr(0, std::min(length, KeptChars));
+  if (length > 0 && length <= KeptChars && text[length - 1] == '\r') line.remove_suffix(1);
   text.remove_prefix(std::min(length + 1, text.size()));
   return true;
 }
@@ -98,8 +97,7 @@ void ReadLevel(std::istream& in, const std::string& file, MazeStore& store, int 
   std::string buffer(MaxReadChars, '\0');
   in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   buffer.resize(static_cast<std::size_t>(in.gcount()));
-  std::string_view text = buffer;
-  std::string line;
+  std::string_view text = buffer, line;
   int lineNo = 0;
   for (int r = 1; r <= FileRows; ++r)
     for (int k = 1; k <= FileColumns; ++k) {
