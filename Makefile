@@ -96,7 +96,10 @@ web: deps web-deps web/node_modules/.package-lock.json
 	cp $(SYNTH)/externals/libfluidsynth-2.4.6.js $(WEB)/libfluidsynth.js
 	cp $(SOUNDFONT) $(WEB)/soundfont.sf2
 	mkdir -p $(WEB)/demos && cp bench/play.demo $(WEB)/demos/
-	cd $(WEB) && for f in *.js *.wasm *.data; do gzip -9 -n -k -f "$$f"; done
+	@# The assets and levels are kept packed only (the page unpacks them); the
+	@# rest gets a gzip twin that make serve sends to browsers that take it.
+	if [ -f $(WEB)/zorblix-game.data ]; then gzip -9 -n -f $(WEB)/zorblix-game.data; fi
+	cd $(WEB) && for f in *.js *.wasm; do gzip -9 -n -k -f "$$f"; done
 
 serve: web
 	node web/serve.mjs $(WEB) $(or $(PORT),8000)

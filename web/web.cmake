@@ -20,6 +20,9 @@ target_link_options(zorblix PRIVATE
   # The page starts main itself, after the player's first key.
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,UTF8ToString]"
-  "-sEXPORTED_FUNCTIONS=[_main,_zx_trace]"
+  "-sEXPORTED_FUNCTIONS=[_main,_zx_trace,_zx_key,_zx_release_keys]"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data")
+# The package is made at the link: a changed asset or level file links anew.
+file(GLOB_RECURSE packaged_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${CMAKE_SOURCE_DIR}/data/*)
+set_target_properties(zorblix PROPERTIES LINK_DEPENDS "${packaged_files}")

@@ -66,7 +66,12 @@
   function present(rgba, w, h) {
     sourceContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
     show();
-    if (framesShown++ === 0) window.zorblixFirstFrameMs = performance.now();
+    if (framesShown++ === 0) {
+      window.zorblixFirstFrameMs = performance.now();
+      // The sound starts once the first picture is up: making the audio
+      // context can hold the page for a moment, and the picture should not wait.
+      setTimeout(startAudio, 0);
+    }
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
@@ -90,10 +95,13 @@
     musicGain.gain.value = muted ? 0 : 0.5 * settings.music / 100;
     effectsGain.gain.value = muted ? 0 : 0.2 * settings.effects / 100;
   }
-  // Made at the player's first key, as browsers ask.
+  // Made after the player's first key, as browsers ask.
   function startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
+    if (!Context) {
+      openMusicGate();
+      return;
+    }
     audio = new Context();
     // The mix as on the desktop: the waves at a fifth of their level and the
     // music at half, so that a pile of chomps fits beside a loud passage;
@@ -137,12 +145,17 @@
   }
 
   // The music: one synthesiser in an audio worklet with the General MIDI
-  // SoundFont. The game's requests queue up behind its loading, in order.
+  // SoundFont. The game's requests queue up, in order, until it has loaded
+  // (or is found missing).
   let synth = null;
-  let musicQueue = Promise.resolve();
+  let openMusicGate;
+  let musicQueue = new Promise((resolve) => { openMusicGate = resolve; });
   function startMusic() {
-    if (!audio.audioWorklet || !window.JSSynth) return;
-    musicQueue = audio.audioWorklet.addModule('libfluidsynth.js')
+    if (!audio.audioWorklet || !window.JSSynth) {
+      openMusicGate();
+      return;
+    }
+    openMusicGate(audio.audioWorklet.addModule('libfluidsynth.js')
       .then(() => audio.audioWorklet.addModule('js-synthesizer.worklet.min.js'))
       .then(() => {
         const s = new JSSynth.AudioWorkletNodeSynthesizer();
@@ -155,7 +168,7 @@
           .then((sf) => s.loadSFont(sf))
           .then(() => { synth = s; });
       })
-      .catch((e) => console.warn('zorblix: the music stays silent:', e));
+      .catch((e) => console.warn('zorblix: the music stays silent:', e)));
   }
   function musicStep(step) {
     musicQueue = musicQueue.then(() => (synth ? step(synth) : null)).catch((e) => console.warn('zorblix:', e));
@@ -185,20 +198,11 @@
   }
 
   // ---- Keys, pause, volume -----------------------------------------------
-  // Per key of the game: 1 while held, 2 once it went down since the game
-  // last looked, so a tap between two looks is still seen once.
+  // The game's keys go to the game as they go down and up, numbered as it
+  // asked (watchKeys); it keeps what is held and the taps between two looks.
   let keyIndex = new Map();
-  let keyFlags = new Uint8Array(0);
-  function watchKeys(codes) {
-    keyIndex = new Map(codes.map((c, i) => [c, i]));
-    keyFlags = new Uint8Array(codes.length);
-  }
-  function takeKeys(count) {
-    const seen = keyFlags.slice(0, count);
-    for (let i = 0; i < keyFlags.length; ++i) keyFlags[i] &= 1;
-    return seen;
-  }
-  function releaseKeys() { keyFlags.fill(0); }
+  function watchKeys(codes) { keyIndex = new Map(codes.map((c, i) => [c, i])); }
+  function releaseKeys() { if (Module._zx_release_keys) Module._zx_release_keys(); }
 
   let pausedByKey = false;
   function paused() { return pausedByKey || document.hidden; }
@@ -253,6 +257,8 @@
       return;
     }
     if (e.ctrlKey || e.metaKey) return;
+    // Browsers that let sound start only inside a key's own event get it here.
+    if (audio && audio.state === 'suspended' && !paused()) audio.resume().catch(() => {});
     if (portKeys[e.code]) {
       e.preventDefault();
       if (!e.repeat) portKeys[e.code]();
@@ -261,13 +267,13 @@
     const i = keyIndex.get(e.code);
     if (i === undefined) return;
     e.preventDefault();
-    if (!paused()) keyFlags[i] = 3;
+    if (!paused()) Module._zx_key(i, 1);
   });
   window.addEventListener('keyup', (e) => {
     const i = keyIndex.get(e.code);
     if (i === undefined) return;
     e.preventDefault();
-    keyFlags[i] &= 2;
+    Module._zx_key(i, 0);
   });
 
   // ---- Messages ----------------------------------------------------------
@@ -294,7 +300,6 @@
     started = true;
     wanted = true;
     $('sign').hidden = true;
-    if (!timeDemo) startAudio();
     if (ready) run();
   }
   function run() {
@@ -323,7 +328,7 @@
 
   window.Module = {
     zorblix: {
-      watchKeys, takeKeys, paused, present, playWave, playMusic, stopMusic, showCursor,
+      watchKeys, paused, present, playWave, playMusic, stopMusic, showCursor,
       nextFrame: () => new Promise((resolve) => requestAnimationFrame(() => resolve())),
       showError: (message) => say(message),
       timeDemoDone: (ticks, seconds, hash) => {
@@ -358,8 +363,40 @@
   };
   window.zorblixPixels = () => Array.from(sourceContext.getImageData(0, 0, 320, 200).data);
 
+  // ---- Loading ------------------------------------------------------------
+  // The program and its files load side by side: the WebAssembly compiles
+  // while it streams in, and the assets and levels come as one gzip file
+  // that the page unpacks itself, so that any static server will do. A
+  // server that unpacks .gz files on its own is fine too.
+  const compiled = ('compileStreaming' in WebAssembly
+    ? WebAssembly.compileStreaming(fetch('zorblix-game.wasm'))
+    : Promise.reject(new Error('no streaming')))
+    .catch(() => fetch('zorblix-game.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+  function unpacked(bytes) {
+    const b = new Uint8Array(bytes);
+    if (b[0] !== 0x1f || b[1] !== 0x8b) return Promise.resolve(bytes);
+    if (!window.DecompressionStream) return Promise.reject(new Error('this browser cannot unpack the game\'s files'));
+    return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  }
+  const files = fetch('zorblix-game.data.gz').then((r) => {
+    if (!r.ok) throw new Error('the game\'s files are missing (' + r.status + ')');
+    return r.arrayBuffer();
+  }).then(unpacked);
+  function cannotStart(e) {
+    $('sign').hidden = true;
+    say('Zorblix cannot start: ' + (e.message || e));
+  }
+  Module.instantiateWasm = (imports, done) => {
+    compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => done(instance, module)))
+      .catch(cannotStart);
+    return {};
+  };
+
   fit();
-  const game = document.createElement('script');
-  game.src = 'zorblix-game.js';
-  document.body.appendChild(game);
+  files.then((bytes) => {
+    Module.getPreloadedPackage = () => bytes;
+    const game = document.createElement('script');
+    game.src = 'zorblix-game.js';
+    document.body.appendChild(game);
+  }, cannotStart);
 })();

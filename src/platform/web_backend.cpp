@@ -10,12 +10,11 @@
 #include <iostream>
 #include <vector>
 
+#include "platform/tap_latch.h"
 #include "platform/web_backend.h"
 
 // clang-format off
 EM_JS(void, zx_watch_keys, (const char* codes), { Module.zorblix.watchKeys(UTF8ToString(codes).split(' ')); });
-// Copies the keys' flags (1: held, 2: went down since the last call) to flags, and forgets the taps.
-EM_JS(void, zx_take_keys, (unsigned char* flags, int count), { HEAPU8.set(Module.zorblix.takeKeys(count), flags); });
 EM_JS(int, zx_paused, (), { return Module.zorblix.paused() ? 1 : 0; });
 EM_JS(void, zx_present, (const unsigned char* rgba, int w, int h), {
   Module.zorblix.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
@@ -38,13 +37,31 @@ struct StateKey {
   int Code;  // its place in AllKeyCodes
 };
 
+class WebBackend;
+WebBackend* TheBackend = nullptr;  // the one the page's key events go to
+
 class WebBackend final : public Backend {
  public:
   explicit WebBackend(const WebOptions& options) : tickMs_(std::max(0.001, options.TickMs)) {
     std::string codes;
     for (std::string_view code : AllKeyCodes()) codes.append(codes.empty() ? "" : " ").append(code);
     zx_watch_keys(codes.c_str());
-    flags_.resize(AllKeyCodes().size());
+    held_.resize(AllKeyCodes().size());
+    TheBackend = this;
+  }
+  ~WebBackend() override { TheBackend = nullptr; }
+
+  // The page's key events, numbered as AllKeyCodes. They arrive while the
+  // game waits, between two polls, as the desktop's events do.
+  void Key(int code, bool down) {
+    if (code < 0 || code >= static_cast<int>(held_.size())) return;
+    held_[code] = down;
+    if (down) taps_.KeyDown(StatesOfCode(code));
+  }
+  // Paused or left: nothing held, and taps made meanwhile are not the game's.
+  void ReleaseKeys() {
+    std::fill(held_.begin(), held_.end(), false);
+    taps_.Clear();
   }
 
   // The picture goes to the page as RGBA; the page enlarges it.
@@ -66,11 +83,10 @@ class WebBackend final : public Backend {
   InputStates PollInput(std::span<const KeyBinding> keyMap) override {
     WhilePaused();
     if (keyMap.data() != mappedFor_) MapKeys(keyMap);
-    zx_take_keys(flags_.data(), static_cast<int>(flags_.size()));
-    InputStates states;
+    InputStates held;
     for (const StateKey& k : stateKeys_)
-      if (flags_[k.Code]) states.set(k.State);
-    return states;
+      if (held_[k.Code]) held.set(k.State);
+    return taps_.Poll(held);
   }
 
   void PlayWave(int wave) override { zx_play_wave(wave); }
@@ -132,6 +148,13 @@ class WebBackend final : public Backend {
     ticks_ = -1;  // the rhythm starts anew
   }
 
+  InputStates StatesOfCode(int code) const {
+    InputStates states;
+    for (const StateKey& k : stateKeys_)
+      if (k.Code == code) states.set(k.State);
+    return states;
+  }
+
   void MapKeys(std::span<const KeyBinding> keyMap) {
     stateKeys_.clear();
     const auto all = AllKeyCodes();
@@ -145,12 +168,21 @@ class WebBackend final : public Backend {
   double tickMs_;
   double start_ = 0;
   long long ticks_ = -1;
-  std::vector<unsigned char> flags_;
+  std::vector<bool> held_;  // by AllKeyCodes' numbers
+  TapLatch taps_;
   std::vector<unsigned char> rgba_;
   std::vector<StateKey> stateKeys_;
   const KeyBinding* mappedFor_ = nullptr;
 };
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zx_key(int code, int down) {
+  if (TheBackend) TheBackend->Key(code, down != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zx_release_keys() {
+  if (TheBackend) TheBackend->ReleaseKeys();
+}
 
 std::unique_ptr<Backend> MakeWebBackend(const WebOptions& options) { return std::make_unique<WebBackend>(options); }

@@ -1,8 +1,8 @@
 // The web backend: the game in a browser page, built with emscripten. The
 // page's script (web/zorblix.js) owns the canvas, the keyboard, Web Audio
 // and the SoundFont synthesiser; this side hands it frames, sounds and
-// music, reads the keys it saw, and waits through Asyncify, so the game's
-// own loops and sleeps run unchanged.
+// music, is told of the game's keys as they go down and up, and waits
+// through Asyncify, so the game's own loops and sleeps run unchanged.
 #pragma once
 
 #include <memory>
