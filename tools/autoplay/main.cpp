@@ -116,8 +116,8 @@ class BotBackend : public ForwardingBackend {
       // The victory has been seen once the empty level after the sixteenth
       // is reached (its hero step polls before the victory); the first poll
       // of the menu after it ends the demo.
-      sawVictory_ = sawVictory_ || g_->Level > 16;
       if (sawVictory_ && g_->GameWon == 0) StopNow = true;
+      sawVictory_ = sawVictory_ || g_->Level > 16;
     }
     if (StopNow || headless_.Ticks >= StopAtTick) throw ProgramClosing{};
     headless_.PollInput(keyMap);  // counts the poll
