@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -640,7 +641,7 @@ TEST(ArtIcons, TheHeroEnlargedByAWholeFactorOnTransparency) {
   const std::string cmd = std::string("\"") + ZORBLIX_ART_TOOL + "\" --icons \"" + out.string() + "\"";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   const Pic hero = Load(1, 45);  // facing right, mouth half open: the spare-life icon
-  for (int size : {16, 32, 48, 64, 128, 256}) {
+  for (int size : {48, 64, 128, 256}) {
     const fs::path file = out / (std::to_string(size) + "x" + std::to_string(size) + ".png");
     const RgbaPic icon = ReadRgbaPng(file);
     ASSERT_EQ(icon.w, size) << file;
@@ -659,6 +660,12 @@ TEST(ArtIcons, TheHeroEnlargedByAWholeFactorOnTransparency) {
         }
       }
   }
+  // The small sizes: see SmallIconsFillTheirSquare.
+  for (int size : {16, 32}) {
+    const RgbaPic icon = ReadRgbaPng(out / (std::to_string(size) + "x" + std::to_string(size) + ".png"));
+    EXPECT_EQ(icon.w, size);
+    EXPECT_EQ(icon.h, size);
+  }
   // Painted again, the icons are the same bytes.
   const fs::path again = FreshDir("zorblix-art-icons-again");
   ASSERT_EQ(std::system((std::string("\"") + ZORBLIX_ART_TOOL + "\" --icons \"" + again.string() + "\"").c_str()), 0);
@@ -668,6 +675,53 @@ TEST(ArtIcons, TheHeroEnlargedByAWholeFactorOnTransparency) {
   }
   fs::remove_all(out);
   fs::remove_all(again);
+}
+
+// The contrast of two colours as screens show it (relative luminance,
+// 1 for the same colour up to 21 for black on white).
+double Contrast(const std::uint8_t* a, Rgb b) {
+  auto lin = [](double c) {
+    c /= 255;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  auto lum = [&](double r, double g, double bl) { return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(bl); };
+  const double la = lum(a[0], a[1], a[2]), lb = lum(b.r, b.g, b.b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// At 16 and 32 pixels the hero reaches every side of his square, and every
+// pixel of his rim (beside see-through or the square's edge) stands out from
+// a white panel and from a black one, so his shape reads on either.
+TEST(ArtIcons, SmallIconsFillTheirSquare) {
+  const fs::path out = FreshDir("zorblix-art-small-icons");
+  ASSERT_EQ(std::system((std::string("\"") + ZORBLIX_ART_TOOL + "\" --icons \"" + out.string() + "\"").c_str()), 0);
+  for (int size : {16, 32}) {
+    const fs::path file = out / (std::to_string(size) + "x" + std::to_string(size) + ".png");
+    const RgbaPic icon = ReadRgbaPng(file);
+    ASSERT_EQ(icon.w, size) << file;
+    auto opaque = [&](int x, int y) { return x >= 0 && y >= 0 && x < size && y < size && icon.At(x, y)[3] != 0; };
+    int left = size, right = -1, top = size, bottom = -1, yellow = 0, count = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        if (!opaque(x, y)) continue;
+        const std::uint8_t* px = icon.At(x, y);
+        ASSERT_EQ(px[3], 255) << file << " at " << x << "," << y << ": sharp, no half-seen pixels";
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        ++count;
+        if (px[0] > 200 && px[1] > 150 && px[2] < 100) ++yellow;
+        const bool rim = !opaque(x - 1, y) || !opaque(x + 1, y) || !opaque(x, y - 1) || !opaque(x, y + 1);
+        if (!rim) continue;
+        EXPECT_GE(Contrast(px, kWhite), 3.0) << file << " at " << x << "," << y << ": lost on a light panel";
+        EXPECT_GE(Contrast(px, Rgb{0, 0, 0}), 3.0) << file << " at " << x << "," << y << ": lost on a dark panel";
+      }
+    EXPECT_EQ(left, 0) << file;
+    EXPECT_EQ(top, 0) << file;
+    EXPECT_EQ(right, size - 1) << file;
+    EXPECT_EQ(bottom, size - 1) << file;
+    EXPECT_GE(count * 10, size * size * 6) << file << ": a disc, not a ring";
+    EXPECT_GE(yellow * 2, count) << file << ": the yellow hero";
+  }
+  fs::remove_all(out);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ enum class Mouth { Shut, Half, Wide };
 Picture Hero(Facing facing, Mouth mouth);
 Picture HeroDying(int frame);  // 1..5
 Picture BigHero(int size, Facing facing, Mouth mouth);  // for the painted scenes
+Picture HeroIcon(int size);  // the desktop's 16 and 32 pixel icons
 enum class GhostName { Blinky, Inky, Pinky, Clyde };
 Picture Ghost(GhostName who, Facing looking);
 Picture GhostInColour(Rgb body, Facing looking);

@@ -1,6 +1,7 @@
 // The program's icon for the desktop's menus: the hero, mouth half open,
 // enlarged by a whole factor so his pixels stay sharp, in the middle of a
-// transparent square, written as PNG at the sizes of the hicolor theme.
+// transparent square, written as PNG at the sizes of the hicolor theme; at
+// 16 and 32 pixels he is painted at that size, filling the square.
 #pragma once
 
 #include <string>

@@ -16,6 +16,7 @@ constexpr Rgb kHeroOutline{120, 72, 0};
 constexpr Rgb kHeroShade{232, 168, 0};
 constexpr Rgb kHeroLight{255, 255, 168};
 constexpr Rgb kHeroGleam{255, 255, 232};
+constexpr Rgb kHeroIconRing{200, 88, 0};  // as far from white as from black
 
 bool InDisc(int dx, int dy, int r2) { return dx * dx + dy * dy <= r2; }
 
@@ -159,6 +160,31 @@ Picture Hero(Facing facing, Mouth mouth) { return YellowDisc(11, 30, facing, int
 Picture BigHero(int size, Facing facing, Mouth mouth) {
   const int r = size / 2;
   return YellowDisc(size, r * r + r / 2, facing, int(mouth));
+}
+
+// The hero in the desktop's smallest icons, painted at their size rather
+// than enlarged: a disc that fills the square edge to edge, mouth half open
+// to the right, ringed in a middle brown that stands out from a light panel
+// and from a dark one alike (his sprite's dark outline sinks into a dark
+// panel). Doubled offsets put the centre between the two middle pixels.
+Picture HeroIcon(int size) {
+  Picture p(size, size, kWhite);
+  const int r2 = size * size + 2 * size;  // just past the edges' middles, so the disc reaches every side
+  auto inside = [&](int x, int y) {
+    const int dx = 2 * x + 1 - size, dy = 2 * y + 1 - size;
+    return x >= 0 && y >= 0 && x < size && y < size && InDisc(dx, dy, r2) && !InMouth(dx, dy, int(Mouth::Half));
+  };
+  const int band = 2 * (size * 4 / 11);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      if (!inside(x, y)) continue;
+      const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+      const int s = (2 * x + 1 - size) + (2 * y + 1 - size);
+      p.Set(x, y, edge ? kHeroIconRing : s >= band ? kHeroShade : s <= -band - 2 ? kHeroLight : kYellow);
+    }
+  const int g = size * 3 / 10;
+  if (inside(g, g)) p.Set(g, g, kHeroGleam);
+  return p;
 }
 
 // Dying: the mouth gapes upward, then the disc shrinks in three stages and
