@@ -128,7 +128,8 @@ bench-memory: build
 
 # Installs the program, its data, menu entry, icons, metainfo and manual page
 # under PREFIX (in DESTDIR when given); uninstall removes what the last
-# install put there (give it the same DESTDIR).
+# install put there and the folders it created, when empty now (give it the
+# same DESTDIR).
 install: deps
 	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build --preset release

@@ -4,7 +4,8 @@
 #                                     runs from a folder that holds no data and replays the
 #                                     committed demo to the same hash as the build tree's;
 #                                     --data with an empty folder names it; the uninstall
-#                                     takes away every file again
+#                                     takes away every file again and the folders that the
+#                                     install created
 #   install.sh files BUILD          - the menu entry, the AppStream metainfo and the manual
 #                                     page pass their validators
 #   install.sh package SOURCE       - the .deb that make package builds: lintian finds no error
@@ -31,6 +32,13 @@ staged() { echo "$work/stage$(grep "$1" "$manifest" | head -1)"; }
 case $mode in
 staged)
   build=$2 source=$3
+  # Folders that were there before, one on the install's way and one of
+  # another program's: the uninstall leaves them; it takes away the rest,
+  # also after a second install over the first.
+  prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+  mkdir -p "$work/stage$prefix/share/applications" "$work/stage$prefix/share/games/other"
+  before=$(cd "$work/stage" && find . | sort)
+  stage "$build"
   stage "$build"
   game=$(staged '/games/zorblix$')
   [ -x "$game" ] || fail "no program in games/ among: $(cat "$manifest")"
@@ -45,9 +53,9 @@ staged)
   grep -q "no level files.*$work/nowhere" "$work/stderr" || fail "the error does not name the folder: $(cat "$work/stderr")"
   DESTDIR="$work/stage" cmake -DMANIFEST="$manifest" -P "$source/dist/uninstall.cmake" >/dev/null ||
     fail "the uninstall failed"
-  left=$(find "$work/stage" -type f -o -type d -name zorblix)
-  [ -z "$left" ] || fail "left after the uninstall: $left"
-  echo "PASS: the installed program gives $got from an empty folder; the uninstall leaves nothing"
+  after=$(cd "$work/stage" && find . | sort)
+  [ "$after" = "$before" ] || fail "the uninstall did not leave the folders as they were: $(diff <(echo "$before") <(echo "$after"))"
+  echo "PASS: the installed program gives $got from an empty folder; the uninstall leaves what was there before, and nothing else"
   ;;
 files)
   build=$2
