@@ -1,5 +1,5 @@
 # The two commands that do everything on a fresh machine:
-#   make run    install what is missing, build, and start the game in data/
+#   make run    install what is missing, build the game, and start it in data/
 #   make test   install what is missing, build twice (optimised, and with
 #               AddressSanitizer + UndefinedBehaviorSanitizer), run every test
 #               (a short soak among them), and fuzz each reader for 20 s;
@@ -16,9 +16,6 @@ PACKAGES := g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
             clang libclang-rt-14-dev
 # The web edition's compiler (its optimiser needs acorn) and the browser that tests it.
 WEB_PACKAGES := emscripten node-acorn chromium
-SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-GAME := build/release/src/zorblix
-PREFIX ?= /usr/local
 
 # The long checks, by hand: make fuzz SECONDS=N, make soak TICKS=N [SOAK_ARGS=--broken-levels].
 SECONDS ?= 60
@@ -28,14 +25,11 @@ SOAK_ARGS ?=
 .PHONY: deps web-deps build run test test-release test-sanitize test-fuzz test-web web serve fuzz soak bench bench-web \
         bench-memory contact-sheet assets golden-record golden-bless install uninstall package clean
 
-# Installs those of the packages named that are missing.
+# Installs those of the packages named that are missing; while another
+# program holds apt's lock, waits for it (APT_LOCK_WAIT seconds, 600 unless
+# given) and says so.
 define install
-	@missing=$$(for p in $(1); do \
-	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing: $$missing"; \
-	  $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
-	fi
+	@sh tools/apt_install.sh $(1)
 endef
 
 deps:
@@ -48,7 +42,10 @@ build: deps
 	cmake --preset release
 	cmake --build --preset release
 
-run: build
+# Builds the game alone (not the tests, tools and benchmarks) before it starts.
+run: deps
+	cmake --preset release
+	cmake --build --preset release --target zorblix
 	cd data && ../$(GAME) $(ARGS)
 
 test: test-release test-sanitize test-fuzz test-web
@@ -122,8 +119,7 @@ bench: build
 # with music, with the small SoundFont and with the largest in Debian (which
 # this installs: about 150 MB).
 bench-memory: build
-	@dpkg-query -W -f='$${Status}\n' fluid-soundfont-gm 2>/dev/null | grep -q 'install ok installed' || \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y fluid-soundfont-gm
+	$(call install,fluid-soundfont-gm)
 	bash bench/memory.sh $(GAME)
 
 # Installs the program, its data, menu entry, icons, metainfo and manual page
