@@ -57,8 +57,28 @@ constexpr const char* Usage =
     "  --help            show this text and end\n"
     "  --version         show the version and end\n"
     "\n"
+    "Keys:\n"
+    "  arrow keys, H J K L, numeric pad 8 2 4 6  steer the hero; Up and Down move in the menu\n"
+    "  Enter             choose the menu entry\n"
+    "  Esc               end the game; skip the opening, the story and the credits\n"
+    "  F1, F2, F3        speed: slow, normal, fast\n"
+    "  F5                switch waiting for the vertical blank\n"
+    "  F11 with F9       an extra life\n"
+    "  Alt+Enter         switch between the full screen and a window\n"
+    "  P, Pause          pause and go on\n"
+    "  -, + (or the numeric pad's)  music quieter, louder\n"
+    "  [, ]              sound effects quieter, louder\n"
+    "  M                 mute the music and the effects, and give them back\n"
+    "  PrintScreen       save the picture as PNG in the pictures folder\n"
+    "\n"
     "Settings are kept in $XDG_CONFIG_HOME/zorblix/settings.conf (~/.config/zorblix/settings.conf);\n"
-    "the options above win over them for the run.\n";
+    "the options win over them for the run.\n";
+
+// The program's exit statuses: 0 when the game ends as the player, a signal
+// or the demo ends it; 1 when it cannot start or go on, a file it writes
+// among them; 2 for what the command line gives it that it refuses, before
+// anything runs (an unknown option or bad value, a demo that is not one).
+constexpr int kCannotGoOn = 1, kRefused = 2;
 
 // Returns -1 to go on, or the exit status to end with.
 int ParseOptions(int argc, char** argv, Options& o) {
@@ -108,12 +128,12 @@ int ParseOptions(int argc, char** argv, Options& o) {
     }
     if (!ok) {
       std::cerr << "zorblix: unknown option or bad value: " << a << "\n\n" << Usage;
-      return 2;
+      return kRefused;
     }
   }
   if (!o.TimeDemo.empty() + !o.Play.empty() + !o.Record.empty() > 1) {
     std::cerr << "zorblix: --record, --play and --timedemo exclude each other\n";
-    return 2;
+    return kRefused;
   }
   return -1;
 }
@@ -172,7 +192,7 @@ int main(int argc, char** argv) {
       demo = LoadDemo(demoFile);
     } catch (const DemoError& e) {
       std::cerr << "zorblix: " << e.what() << '\n';
-      return 2;
+      return kRefused;
     }
     options.Seed = demo.Seed;
     options.Sdl.TickMs = demo.TickMs;
@@ -182,7 +202,7 @@ int main(int argc, char** argv) {
   const DataSearch data = FindDataFolder(ThisProgramsDataPlaces(options.Data));
   if (data.Found.empty()) {
     std::cerr << "zorblix: " << DataNotFoundMessage(data, !options.Data.empty()) << '\n';
-    return 1;
+    return kCannotGoOn;
   }
 
   std::unique_ptr<Backend> base;
@@ -203,7 +223,7 @@ int main(int argc, char** argv) {
       base = MakeSdlBackend(options.Sdl);
     } catch (const std::exception& e) {
       std::cerr << "zorblix: " << e.what() << '\n';
-      return 1;
+      return kCannotGoOn;
     }
   }
 
@@ -215,7 +235,7 @@ int main(int argc, char** argv) {
       wrapper = std::make_unique<RecordingBackend>(*base, options.Record, *options.Seed, options.Sdl.TickMs);
     } catch (const DemoError& e) {
       std::cerr << "zorblix: " << e.what() << '\n';
-      return 2;
+      return kCannotGoOn;
     }
   } else if (!options.Play.empty() && !headless) {
     wrapper = std::make_unique<PlaybackBackend>(*base, demo.Runs);
@@ -225,7 +245,7 @@ int main(int argc, char** argv) {
   OutputFile trace;
   if (!options.Trace.empty() && !trace.Open(options.Trace)) {
     std::cerr << "zorblix: " << trace.Error() << '\n';
-    return 2;
+    return kCannotGoOn;
   }
   auto* recorder = dynamic_cast<RecordingBackend*>(wrapper.get());
   // The demo's end and the trace's last lines are written before anything
@@ -241,7 +261,7 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(data.Found, moved);
   if (moved) {
     std::cerr << "zorblix: cannot enter the data folder " << data.Found << ": " << moved.message() << '\n';
-    return 1;
+    return kCannotGoOn;
   }
 
   auto game = std::make_unique<Game>(backend);
@@ -267,7 +287,7 @@ int main(int argc, char** argv) {
   } catch (const LevelError& e) {
     finishFiles();
     backend.ShowError(std::string("Zorblix cannot go on: ") + e.what() + " (in " + data.Found + ")");
-    status = 1;
+    status = kCannotGoOn;
   }
   finishFiles();
 
@@ -278,6 +298,6 @@ int main(int argc, char** argv) {
   }
   // A demo or trace that could not be written fully is no success.
   if (TellWriteErrors("zorblix", {recorder ? recorder->WriteError() : std::string(), trace.Error()}) && status == 0)
-    status = 1;
+    status = kCannotGoOn;
   return status;
 }
