@@ -154,6 +154,7 @@ contact-sheet: build
 # Makes assets/ and data/ anew from the generators in tools/.
 assets: build
 	build/release/tools/art/zorblix-art --out assets/pictures
+	build/release/tools/art/zorblix-art --icons assets/icons
 	build/release/tools/sound/zorblix-sound --out assets/waves
 	build/release/tools/music/zorblix-music --out data
 	build/release/tools/levelc/zorblix-levelc --all tools/levels data

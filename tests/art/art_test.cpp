@@ -666,15 +666,14 @@ TEST(ArtIcons, TheHeroEnlargedByAWholeFactorOnTransparency) {
     EXPECT_EQ(icon.w, size);
     EXPECT_EQ(icon.h, size);
   }
-  // Painted again, the icons are the same bytes.
-  const fs::path again = FreshDir("zorblix-art-icons-again");
-  ASSERT_EQ(std::system((std::string("\"") + ZORBLIX_ART_TOOL + "\" --icons \"" + again.string() + "\"").c_str()), 0);
-  for (int size : {16, 256}) {
+  // The committed icons (which the program shows on its window and the
+  // install puts in the icon theme) are what the generator paints now.
+  for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
-    EXPECT_TRUE(ReadBytes(out / name) == ReadBytes(again / name)) << name;
+    const fs::path kept = fs::path(ZORBLIX_SOURCE_DIR) / "assets" / "icons" / name;
+    EXPECT_TRUE(ReadBytes(out / name) == ReadBytes(kept)) << kept << " differs from what the generator makes now";
   }
   fs::remove_all(out);
-  fs::remove_all(again);
 }
 
 // The contrast of two colours as screens show it (relative luminance,
