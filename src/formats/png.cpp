@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -93,31 +94,43 @@ bool WritePng(const std::string& path, const PngImage& image, std::string& error
   return true;
 }
 
-bool ReadPng(const std::string& path, PngImage& image, std::string& error) {
+namespace {
+
+// The bytes libpng reads from, and how far it has come.
+struct Reading {
+  std::span<const std::uint8_t> Bytes;
+  std::size_t At = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+  auto* r = static_cast<Reading*>(png_get_io_ptr(png));
+  if (count > r->Bytes.size() - r->At) png_error(png, "the file is cut short");
+  std::memcpy(out, r->Bytes.data() + r->At, count);
+  r->At += count;
+}
+
+}  // namespace
+
+bool ReadPngBytes(std::span<const std::uint8_t> bytes, const std::string& name, PngImage& image, std::string& error) {
   error.clear();
-  File f(std::fopen(path.c_str(), "rb"));
-  if (!f) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    error = name + ": not a PNG file";
     return false;
   }
-  png_byte signature[8] = {};
-  if (std::fread(signature, 1, sizeof signature, f.get()) != sizeof signature || png_sig_cmp(signature, 0, 8) != 0) {
-    error = path + ": not a PNG file";
-    return false;
-  }
+  Reading reading{bytes, 8};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
   if (!png) return error = "out of memory", false;
   png_infop info = png_create_info_struct(png);
   // Declared before setjmp so that a longjmp leaves them in a known state.
-  std::vector<png_byte> bytes;
+  std::vector<png_byte> pixels;
   std::vector<png_bytep> rows;
   PngImage read;
   if (!info || setjmp(png_jmpbuf(png))) {
-    error = path + ": " + (error.empty() ? std::string("out of memory") : error);
+    error = name + ": " + (error.empty() ? std::string("out of memory") : error);
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  png_init_io(png, f.get());
+  png_set_read_fn(png, &reading, ReadFromMemory);
   png_set_sig_bytes(png, 8);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
@@ -125,14 +138,14 @@ bool ReadPng(const std::string& path, PngImage& image, std::string& error) {
   const int interlace = png_get_interlace_type(png, info);
   if (depth != 8 || (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGBA) || interlace != PNG_INTERLACE_NONE ||
       width == 0 || height == 0 || width > 16384 || height > 16384) {
-    error = path + ": not an 8-bit RGB or RGBA picture without interlacing";
+    error = name + ": not an 8-bit RGB or RGBA picture without interlacing";
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
   const std::size_t channels = type == PNG_COLOR_TYPE_RGBA ? 4 : 3;
-  bytes.resize(static_cast<std::size_t>(width) * height * channels);
+  pixels.resize(static_cast<std::size_t>(width) * height * channels);
   rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = bytes.data() + static_cast<std::size_t>(y) * width * channels;
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + static_cast<std::size_t>(y) * width * channels;
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
@@ -142,10 +155,27 @@ bool ReadPng(const std::string& path, PngImage& image, std::string& error) {
   read.Alpha = channels == 4;
   read.Pixels.resize(static_cast<std::size_t>(width) * height);
   for (std::size_t i = 0; i < read.Pixels.size(); ++i) {
-    const png_byte* p = bytes.data() + i * channels;
+    const png_byte* p = pixels.data() + i * channels;
     const std::uint32_t opacity = read.Alpha ? std::uint32_t(p[3]) << 24 : 0;
     read.Pixels[i] = opacity | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
   }
   image = std::move(read);
   return true;
+}
+
+bool ReadPng(const std::string& path, PngImage& image, std::string& error) {
+  error.clear();
+  File f(std::fopen(path.c_str(), "rb"));
+  if (!f) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+  if (std::ferror(f.get())) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return ReadPngBytes(bytes, path, image, error);
 }

@@ -2,6 +2,7 @@
 // PNG, screenshots are saved as PNG, and so are the program's icons.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 // A picture in memory: Pixels are 0x00RRGGBB, row by row from the top;
@@ -16,3 +17,5 @@ struct PngImage {
 bool WritePng(const std::string& path, const PngImage& image, std::string& error);
 // Reads an 8-bit RGB or RGBA PNG (an RGBA one with Alpha); false with the reason in error on anything else or a broken file.
 bool ReadPng(const std::string& path, PngImage& image, std::string& error);
+// The same from a PNG file's bytes in memory (the program's embedded icons); name is for the error.
+bool ReadPngBytes(std::span<const std::uint8_t> bytes, const std::string& name, PngImage& image, std::string& error);
