@@ -14,12 +14,15 @@ void DrawBox(Surface& s, int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+// Under the maze, in the status line's gap between the score (seven digits
+// end at x 84) and the spare lives (from x 140): it hides nothing of play.
 void DrawPauseSign(Surface& copy) {
   const BitmapFont& font = CanvasFont(8);
   constexpr std::string_view text = "PAUSE";
+  constexpr int GapLeft = 86, GapRight = 139, Bottom = Surface::Height;
   const int w = font.TextWidth(text), h = font.LineHeight();
-  const int x = (Surface::Width - w) / 2, y = (Surface::Height - h) / 2;
-  DrawBox(copy, x - 6, y - 4, x + w + 6, y + h + 4);
+  const int x = (GapLeft + GapRight - w) / 2, y = Bottom - 4 - h;
+  DrawBox(copy, x - 5, y - 3, x + w + 5, y + h + 3);
   font.Draw(copy, x, y, text, SignColor);
 }
 

@@ -11,7 +11,7 @@
 // smoke tests can find a sign on the screen.
 constexpr Pixel SignColor = Rgb(255, 200, 0);
 
-// "PAUSE" in a small box in the middle of the picture.
+// "PAUSE" in a small box under the maze, between the score and the lives.
 void DrawPauseSign(Surface& copy);
 // A label and a bar filled to percent (0 to 100), low in the picture.
 void DrawVolumeBar(Surface& copy, std::string_view label, int percent);
