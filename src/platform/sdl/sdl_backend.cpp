@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +22,7 @@
 #include "platform/overlay.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/tap_latch.h"
+#include "platform/tick_rhythm.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ class SdlBackend final : public Backend {
         sound_(OpenSound()),
         music_(OpenMusic(SoundIsOpen(*sound_), SoundFontPlacesOf(options))),
         pads_(OpenPads()),
-        tickNs_(std::max<std::int64_t>(1, std::llround(options.TickMs * 1e6))),
+        rhythm_(options.TickMs),
         stats_(std::getenv("ZORBLIX_STATS") != nullptr) {
     LoopMidi(*music_, options.LoopMusic);
     // Wake at the deadline itself, not up to the kernel's default slack of 50 us later.
@@ -205,10 +205,6 @@ class SdlBackend final : public Backend {
 
   void ShowCursor(bool show) override { ShowPointer(*video_, show); }
 
-  // Tick k is due at start + k periods, so the rhythm never drifts. A tick
-  // that came more than a period late (a sequence ran inside the one
-  // before) runs at once, and the rhythm starts anew from it.
-  //
   // Between two ticks the game is in play (a sequence runs inside a tick),
   // and only there it can be paused: the pause rests here, so no tick runs
   // and no key is polled meanwhile, and the rhythm starts anew after it.
@@ -219,26 +215,11 @@ class SdlBackend final : public Backend {
     if (!inPlay_) ShowPointer(*video_, false);
     inPlay_ = true;
     inMenu_ = false;
-    std::int64_t now = NowNs();
-    if (ticks_ < 0) {
-      start_ = now;
-      ticks_ = 0;
-    }
-    std::int64_t due = start_ + ticks_ * tickNs_;
-    bool rebased = false;
-    if (now - due >= tickNs_) {
-      start_ = now - ticks_ * tickNs_;
-      due = now;
-      rebased = true;
-    }
+    const std::int64_t due = rhythm_.Due(NowNs());
     Pump();
-    if (WaitUntil(due) > 0) {
-      // After a pause the next tick comes at once, and the rhythm from it.
-      start_ = NowNs() - ticks_ * tickNs_;
-      rebased = true;
-    }
-    if (stats_ && !rebased) lateness_.push_back((NowNs() - due) / 1000);
-    ++ticks_;
+    if (WaitUntil(due) > 0) rhythm_.StartAnew(NowNs());
+    if (stats_ && !rhythm_.StartedAnew()) lateness_.push_back((NowNs() - due) / 1000);
+    rhythm_.Ticked();
   }
 
   std::uint64_t ClockMs() override { return SDL_GetTicks64(); }
@@ -475,9 +456,7 @@ class SdlBackend final : public Backend {
   std::unique_ptr<SdlSound, SdlSoundCloser> sound_;
   std::unique_ptr<SdlMusic, SdlMusicCloser> music_;
   std::unique_ptr<SdlPads, SdlPadsCloser> pads_;
-  std::int64_t tickNs_;
-  std::int64_t start_ = 0;
-  std::int64_t ticks_ = -1;
+  TickRhythm rhythm_;
   bool closing_ = false;
   enum class Pause { None, ByKey, ByFocus };
   Pause paused_ = Pause::None;
