@@ -177,8 +177,7 @@ class SdlBackend final : public Backend {
   // A loop waiting for a key (the title menu) rests here until an event
   // comes, or one slice has passed.
   void WaitForInput() override {
-    inPlay_ = false;
-    inMenu_ = true;
+    mode_ = Mode::TitleMenu;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(PumpSlice / Millisecond))) Handle(event);
     Pump();
@@ -197,7 +196,7 @@ class SdlBackend final : public Backend {
   // Sleeps in slices, with a look at the events between them. The input
   // states stay as the last poll left them.
   void Sleep(int ms) override {
-    inPlay_ = false;
+    if (mode_ == Mode::Play) mode_ = Mode::Sequence;  // the title menu's sleeps are still the menu
     const std::int64_t end = NowNs() + std::max(ms, 0) * Millisecond;
     Pump();
     WaitUntil(end);
@@ -212,9 +211,8 @@ class SdlBackend final : public Backend {
   // the same demo as one without.
   void WaitForNextTick() override {
     // The pointer is hidden while a level is played, in the window too.
-    if (!inPlay_) ShowPointer(*video_, false);
-    inPlay_ = true;
-    inMenu_ = false;
+    if (mode_ != Mode::Play) ShowPointer(*video_, false);
+    mode_ = Mode::Play;
     const std::int64_t due = rhythm_.Due(NowNs());
     Pump();
     if (WaitUntil(due) > 0) rhythm_.StartAnew(NowNs());
@@ -253,12 +251,12 @@ class SdlBackend final : public Backend {
         break;
       case SDL_MOUSEMOTION:
         // Outside play (the menu, the story, a pause) the pointer comes back when moved.
-        if (!inPlay_ || paused_ != Pause::None) ShowPointer(*video_, true);
+        if (mode_ != Mode::Play || paused_ != Pause::None) ShowPointer(*video_, true);
         break;
       case SDL_WINDOWEVENT:
         HandleWindowEvent(*video_, event);
         // Another window taken to the front pauses play, and coming back resumes it.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && inPlay_ && paused_ == Pause::None)
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mode_ == Mode::Play && paused_ == Pause::None)
           paused_ = Pause::ByFocus;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_ == Pause::ByFocus) paused_ = Pause::None;
         break;
@@ -304,7 +302,7 @@ class SdlBackend final : public Backend {
         // Everything pauses but the title menu, which waits for a key anyway.
         if (paused_ != Pause::None)
           paused_ = Pause::None;
-        else if (!inMenu_)
+        else if (mode_ != Mode::TitleMenu)
           paused_ = Pause::ByKey;
         break;
       case PortCommand::ToGame:
@@ -460,8 +458,13 @@ class SdlBackend final : public Backend {
   bool closing_ = false;
   enum class Pause { None, ByKey, ByFocus };
   Pause paused_ = Pause::None;
-  bool inPlay_ = false;                 // between two ticks, not in a sequence
-  bool inMenu_ = false;                 // the title menu waits for a key
+  // What the game does, as the backend sees it from the calls it gets.
+  enum class Mode {
+    Sequence,   // a sequence that sleeps as it goes (the opening, the story), inside a tick or before the first
+    Play,       // a level is played: between two ticks
+    TitleMenu,  // the title menu waits for a key
+  };
+  Mode mode_ = Mode::Sequence;
   bool muted_ = false;
   static constexpr std::int64_t BarShownNs = 1'500'000'000;
   std::int64_t barUntil_ = 0;           // the volume bar shows until then (0: it does not)
