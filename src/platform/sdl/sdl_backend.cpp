@@ -20,7 +20,13 @@
 #include <vector>
 
 #include "platform/overlay.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_music.h"
+#include "platform/sdl/sdl_pad.h"
+#include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/sdl_video.h"
 #include "platform/tap_latch.h"
 #include "platform/tick_rhythm.h"
 
