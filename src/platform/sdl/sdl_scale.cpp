@@ -57,7 +57,8 @@ void SharpScaler::Resize(int outW, int outH) {
   for (int x = 0; x < OutW; ++x)
     if (Columns[x].Weight > 0) MixedColumns.push_back(x);
   Stretched.assign(static_cast<std::size_t>(OutW) * Surface::Height, 0);
-  Last.assign(static_cast<std::size_t>(Surface::Width) * Surface::Height, 0);
+  // Last keeps the picture last shown, so that it can be shown again at the new size.
+  Last.resize(static_cast<std::size_t>(Surface::Width) * Surface::Height, 0);
   Whole = true;
 }
 

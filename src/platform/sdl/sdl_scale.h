@@ -20,7 +20,7 @@ struct SharpScaler {
   int OutW = 0, OutH = 0;
   std::vector<Step> Columns, Rows;
   std::vector<int> MixedColumns;         // the screen columns that mix two game columns
-  std::vector<std::uint32_t> Last;       // the game surface as last scaled
+  std::vector<std::uint32_t> Last;       // the picture as last scaled (kept by Resize)
   std::vector<std::uint32_t> Stretched;  // its 200 rows, each stretched to OutW
   bool Whole = true;                     // the next Scale writes every screen row
   std::vector<Band> Bands;

@@ -92,7 +92,7 @@ struct SdlVideo {
   int OutputW = 0, OutputH = 0;    // the window's size in pixels the picture was fitted to
   PictureRect Picture{};
   bool ClearBorders = true;        // the window was made or resized: black bars anew
-  bool Shown = false;              // a picture stands in the window
+  bool HasPicture = false;         // a picture was presented: the scaler keeps it
   SharpScaler Scaler;
   std::vector<SDL_Rect> Rects;     // the bands of the window shown anew
   bool KeepTimes = false;          // ZORBLIX_STATS asks for the cost of presenting
@@ -128,7 +128,6 @@ void FitToWindow(SdlVideo& v) {
     v.Picture = FitPicture(w, h, v.Aspect);
     v.Scaler.Resize(v.Picture.W, v.Picture.H);
     v.ClearBorders = true;
-    v.Shown = false;
     return;
   }
   if (SDL_GetRendererOutputSize(v.Renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
@@ -142,7 +141,6 @@ void FitToWindow(SdlVideo& v) {
   if (!v.Texture) std::cerr << "zorblix: cannot make the screen picture: " << SDL_GetError() << '\n';
   v.Scaler.Resize(v.Picture.W, v.Picture.H);
   v.ClearBorders = true;
-  v.Shown = false;
 }
 
 // The window's own pixels have no vertical blank to wait for; like SDL's
@@ -160,7 +158,6 @@ void WaitForRefresh(SdlVideo& v) {
 void PresentDirect(SdlVideo& v, const Surface& surface) {
   SDL_Surface* window = SDL_GetWindowSurface(v.Window);
   if (!window || window->w != v.OutputW || window->h != v.OutputH) return;
-  if (v.VSync) WaitForRefresh(v);
   if (SDL_MUSTLOCK(window)) SDL_LockSurface(window);
   if (v.ClearBorders) {
     SDL_FillRect(window, nullptr, 0);
@@ -177,7 +174,7 @@ void PresentDirect(SdlVideo& v, const Surface& surface) {
     for (const SharpScaler::Band& b : v.Scaler.Bands) v.Rects.push_back({v.Picture.X, v.Picture.Y + b.Y0, v.Picture.W, b.Y1 - b.Y0});
     SDL_UpdateWindowSurfaceRects(v.Window, v.Rects.data(), static_cast<int>(v.Rects.size()));
   }
-  v.Shown = true;
+  v.HasPicture = true;
 }
 
 // Through SDL's software renderer: a streaming texture the size of the
@@ -200,7 +197,27 @@ void PresentThroughRenderer(SdlVideo& v, const Surface& surface) {
   const SDL_Rect dst{v.Picture.X, v.Picture.Y, v.Picture.W, v.Picture.H};
   SDL_RenderCopy(v.Renderer, v.Texture, nullptr, &dst);
   SDL_RenderPresent(v.Renderer);
-  v.Shown = true;
+  v.HasPicture = true;
+}
+
+void Present(SdlVideo& v, const Surface& surface) {
+  if (v.Direct)
+    PresentDirect(v, surface);
+  else
+    PresentThroughRenderer(v, surface);
+}
+
+// The window took another size, or was uncovered: the picture last shown
+// (with the port's signs, as it was presented) stands in it again at once,
+// fitted to the window as it is now. The title menu and a pause show no new
+// frame for as long as the player waits.
+void PresentAgain(SdlVideo& v) {
+  if (!v.HasPicture) return;
+  FitToWindow(v);
+  Surface again;
+  std::copy(v.Scaler.Last.begin(), v.Scaler.Last.end(), again.Data());
+  v.ClearBorders = true;
+  Present(v, again);
 }
 
 }  // namespace
@@ -279,10 +296,8 @@ void PresentPicture(SdlVideo& v, const Surface& surface, bool waitForVBlank) {
     v.VSync = waitForVBlank;
   }
   FitToWindow(v);
-  if (v.Direct)
-    PresentDirect(v, surface);
-  else
-    PresentThroughRenderer(v, surface);
+  if (v.Direct && v.VSync) WaitForRefresh(v);
+  Present(v, surface);
   if (v.KeepTimes)
     v.Times.push_back(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
@@ -292,12 +307,8 @@ void HandleWindowEvent(SdlVideo& v, const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT) return;
   switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      FitToWindow(v);
-      break;
     case SDL_WINDOWEVENT_EXPOSED:
-      // Uncovered while the game sleeps: show the last picture again at once.
-      if (v.Shown && v.Direct) SDL_UpdateWindowSurface(v.Window);
-      if (v.Shown && !v.Direct) SDL_RenderPresent(v.Renderer);
+      PresentAgain(v);
       break;
     default:
       break;

@@ -1,0 +1,150 @@
+#!/bin/bash
+# The window as the desktop sees it, under a small window manager on a
+# private X server (Xvfb):
+#   window.sh redraw ZORBLIX DATA    - after Alt+Enter, Alt+Enter back, a window dragged to
+#                                      another size and one uncovered, the still title menu stands
+#                                      in the window at once, fitted to its size, black around it
+#   window.sh paused ZORBLIX DATA    - the same in a paused game, with the pause sign
+# Every wait is for the condition itself, with a generous upper bound.
+set -u
+mode=$1
+game=$2
+data=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb.sh"
+trap 'exit 1' TERM INT  # the cleanup on exit also when stopped from outside
+
+export SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
+
+# Polls the command given, every tenth of a second at most, up to the seconds given.
+wait_until() {
+  local end=$(($(date +%s) + $1))
+  shift
+  while [ "$(date +%s)" -le "$end" ]; do
+    "$@" && return 0
+    [ -z "$game_pid" ] || kill -0 "$game_pid" 2>/dev/null || fail "the program ended while waiting for: $*"
+    sleep 0.1
+  done
+  return 1
+}
+
+start_xvfb
+evilwm >/dev/null 2>"$work/wm.log" &
+wm_pid=$!
+# The window manager is in charge once it names itself on the root window.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 10 wm_running || fail "the window manager did not start: $(cat "$work/wm.log")"
+
+cd "$data" || fail "no data folder $data"
+"$game" --window --scale 2 --trace "$work/trace.jsonl" >"$work/stdout" 2>"$work/stderr" &
+game_pid=$!
+wait_for_window
+timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+
+size() { timeout 5 xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+has_size() { [ "$(size)" = "$1" ]; }
+shot() { timeout 5 import -window "$window" "$work/$1.png" 2>/dev/null; }
+
+# Where the game puts its picture in a window of W x H: the 4:3 shape as
+# large as fits, centred; "X Y W H".
+picture_rect() {
+  local w=$1 h=$2 pw ph
+  if [ $((w * 240)) -gt $((h * 320)) ]; then
+    pw=$(((h * 320 + 120) / 240)) ph=$h
+  else
+    pw=$w ph=$(((w * 240 + 160) / 320))
+  fi
+  echo "$(((w - pw) / 2)) $(((h - ph) / 2)) $pw $ph"
+}
+# The game's 320 x 200 picture in the window shot SHOT.png (W x H) into
+# OUT.png: the middle of each game pixel, where the scaler never mixes two.
+game_picture() {
+  local x y pw ph
+  read -r x y pw ph <<<"$(picture_rect "$2" "$3")"
+  convert "$work/$1.png" -crop "${pw}x$ph+$x+$y" +repage -filter point -resize '320x200!' "$work/$4.png" 2>/dev/null
+}
+# The window shows the picture REFERENCE.png (320 x 200) fitted to its size
+# now, black around it: bar a few pixels at the edges of its colours (a stale
+# or misplaced picture differs in thousands, and leaves pixels outside).
+diff_pixels=none outside=none
+shows_fitted() {
+  local w h x y pw ph
+  IFS=x read -r w h <<<"$(size)"
+  [ -n "$w" ] && shot now && [ "$(identify -format '%wx%h' "$work/now.png")" = "${w}x$h" ] || return 1
+  game_picture now "$w" "$h" now-game || return 1
+  diff_pixels=$(compare -metric AE -fuzz 25% "$work/now-game.png" "$work/$1.png" null: 2>&1)
+  read -r x y pw ph <<<"$(picture_rect "$w" "$h")"
+  outside=$(convert "$work/now.png" -fill black -draw "rectangle $x,$y $((x + pw - 1)),$((y + ph - 1))" \
+    -format '%[max]' info: 2>/dev/null)
+  [ "$diff_pixels" -lt 320 ] && [ "$outside" = 0 ]
+}
+# Waits for the window to take the size given and to show REFERENCE fitted to it.
+expect_fitted() {
+  wait_until 10 has_size "$2" && wait_until 10 shows_fitted "$1" && return 0
+  fail "$3: the window ($(size)) does not show the picture fitted to $2: $diff_pixels of its pixels differ, \
+the black around it is at most $outside"
+}
+
+# Two shots of the window a tenth of a second apart are the same: the picture stands still.
+still() {
+  shot still1 && sleep 0.1 && shot still2 &&
+    [ "$(compare -metric AE "$work/still1.png" "$work/still2.png" null: 2>&1)" = 0 ]
+}
+# The title menu, as the golden frame of its first entry shows it, in the window.
+in_menu() { shows_fitted menu-golden; }
+# Esc skips the story, then the opening; the banner turns, and the menu waits.
+to_menu() {
+  cp "$here/../golden/frames/menu-entry-1.png" "$work/menu-golden.png"
+  for _ in 1 2 3 4 5; do
+    timeout 5 xdotool key Escape 2>/dev/null
+    wait_until 6 in_menu && return 0
+  done
+  fail "the title menu never showed"
+}
+# The pause sign's colour, which the game's pictures do not use, is on the screen.
+sign_shown() { shot now && [ "$(convert "$work/now.png" -fill black +opaque "rgb(255,200,0)" -format '%[max]' info:)" != 0 ]; }
+ticks() { wc -l <"$work/trace.jsonl"; }
+played() { [ "$(ticks)" -ge 200 ]; }
+
+case $mode in
+  redraw | paused)
+    wait_until 10 has_size 640x480 || fail "the window is $(size) at the start, not 640x480"
+    to_menu
+    if [ "$mode" = paused ]; then
+      timeout 5 xdotool key Return 2>/dev/null  # a new game
+      wait_until 30 played || fail "the game was not played: $(ticks) ticks"
+      timeout 5 xdotool key p 2>/dev/null
+      wait_until 10 sign_shown || fail "no pause sign"
+    fi
+    wait_until 10 still || fail "the picture does not stand still"
+    shot before
+    game_picture before 640 480 before
+    timeout 5 xdotool key alt+Return 2>/dev/null
+    expect_fitted before 1280x800 "after Alt+Enter"
+    timeout 5 xdotool key alt+Return 2>/dev/null
+    expect_fitted before 640x480 "after Alt+Enter back to the window"
+    timeout 5 xdotool windowsize "$window" 900 500 2>/dev/null
+    expect_fitted before 900x500 "after the window was dragged to 900 x 500"
+    # Another window over it, then gone: the picture is uncovered whole.
+    xlogo -geometry 1280x800+0+0 2>/dev/null &
+    cover_pid=$!
+    covered() { timeout 5 xdotool search --name '^xlogo$' >/dev/null 2>&1; }
+    wait_until 10 covered || fail "no window to cover the game's"
+    kill "$cover_pid"
+    wait "$cover_pid" 2>/dev/null
+    expect_fitted before 900x500 "after another window covered it and went"
+    if [ "$mode" = paused ]; then
+      sign_shown || fail "the pause sign went"
+      [ "$(ticks)" = "$(wc -l <"$work/trace.jsonl")" ] || fail "the game went on while paused"
+    fi
+    ;;
+  *)
+    fail "unknown mode $mode"
+    ;;
+esac
+
+timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
+wait_for_end 10
+[ "$status" = 0 ] || fail "status $status after Alt+F4"
+echo "PASS: $mode"
