@@ -5,11 +5,16 @@
 #                                      another size and one uncovered, the still title menu stands
 #                                      in the window at once, fitted to its size, black around it
 #   window.sh paused ZORBLIX DATA    - the same in a paused game, with the pause sign
+#   window.sh identity ZORBLIX DATA DESKTOP ICONS - the window's class is the menu entry's
+#                                      StartupWMClass, and its icon (_NET_WM_ICON) the game's own
+#                                      icons of ICONS/, pixel for pixel, at the sizes it gives
 # Every wait is for the condition itself, with a generous upper bound.
 set -u
 mode=$1
 game=$2
 data=$3
+desktop=${4:-}
+icons=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb.sh"
 trap 'exit 1' TERM INT  # the cleanup on exit also when stopped from outside
@@ -138,6 +143,33 @@ case $mode in
       sign_shown || fail "the pause sign went"
       [ "$(ticks)" = "$(wc -l <"$work/trace.jsonl")" ] || fail "the game went on while paused"
     fi
+    ;;
+  identity)
+    class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+    [ -n "$class" ] || fail "no StartupWMClass in $desktop"
+    got=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = //p')
+    [ "$got" = "\"$class\", \"$class\"" ] || fail "WM_CLASS is $got, not \"$class\" as StartupWMClass says"
+    # _NET_WM_ICON: width, height and the pixels (ARGB) of each size, one after another.
+    xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' >"$work/icon.txt"
+    [ -s "$work/icon.txt" ] && grep -q '^[0-9]' "$work/icon.txt" || fail "no _NET_WM_ICON on the window"
+    sizes=
+    at=1
+    total=$(wc -l <"$work/icon.txt")
+    while [ "$at" -le "$total" ]; do
+      w=$(sed -n "${at}p" "$work/icon.txt") h=$(sed -n "$((at + 1))p" "$work/icon.txt")
+      [ "$w" = "$h" ] && [ -f "$icons/${w}x$h.png" ] || fail "an icon of ${w}x$h, which is not one of the game's"
+      # The PNG's pixels as ARGB numbers.
+      convert "$icons/${w}x$h.png" -depth 8 rgba:- | od -An -v -t u1 -w4 |
+        awk '{ printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }' >"$work/want.txt"
+      sed -n "$((at + 2)),$((at + 1 + w * h))p" "$work/icon.txt" >"$work/got.txt"
+      cmp -s "$work/want.txt" "$work/got.txt" || fail "the ${w}x$h icon on the window is not $icons/${w}x$h.png"
+      sizes="$sizes ${w}x$h"
+      at=$((at + 2 + w * h))
+    done
+    for size in 16x16 32x32 48x48; do
+      [[ " $sizes " == *" $size "* ]] || fail "no $size icon on the window (it has:$sizes)"
+    done
+    echo "class $class; icons$sizes"
     ;;
   *)
     fail "unknown mode $mode"

@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/sdl/sdl_identity.h"
 #include "platform/sdl/sdl_scale.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -227,6 +228,7 @@ std::unique_ptr<SdlVideo, SdlVideoCloser> OpenVideo(const SdlOptions& options) {
   // pixels through software OpenGL, several times slower.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  NameWindowClass();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay("the video system cannot start");
   // Where no screen exists SDL falls back to drawing into memory; a player
   // would see nothing, so that counts as no display unless asked for.
@@ -267,6 +269,7 @@ std::unique_ptr<SdlVideo, SdlVideoCloser> OpenVideo(const SdlOptions& options) {
   }
   v->Window = SDL_CreateWindow(Caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!v->Window) throw NoDisplay("the window cannot be opened");
+  SetWindowIcons(v->Window);
   const char* how = std::getenv("ZORBLIX_PRESENT");
   v->Direct = !how || std::string(how) != "renderer";
   if (v->Direct) {
