@@ -389,6 +389,7 @@ TEST(Gamepad, SteersLikeTheKeysAndComesAndGoesAtAnyTime) {
       {SDL_CONTROLLER_BUTTON_B, 0, 0, {KeyEscape}},
       {SDL_CONTROLLER_BUTTON_BACK, 0, 0, {KeyEscape}},
       {SDL_CONTROLLER_BUTTON_X, 0, 0, {}},
+      {SDL_CONTROLLER_BUTTON_Y, 0, 0, {}},  // the pause button: the port's, never the game's
       {-1, -32768, 0, {KeyLeft}},                   // the stick all the way left
       {-1, StickDeadZone + 1000, 0, {KeyRight}},    // just past the dead zone
       {-1, StickDeadZone - 1000, 0, {}},            // just inside it: nothing
@@ -407,6 +408,14 @@ TEST(Gamepad, SteersLikeTheKeysAndComesAndGoesAtAnyTime) {
     if (c.Button >= 0) SDL_JoystickSetVirtualButton(stick, c.Button, 0);
   }
   EXPECT_EQ(StatesOfPadButton(SDL_CONTROLLER_BUTTON_A), StatesOfPadButton(SDL_CONTROLLER_BUTTON_START));
+  // One button pauses, and it is none that the menu takes as Enter or Esc.
+  int pausing = 0;
+  for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+    if (!IsPadPauseButton(button)) continue;
+    ++pausing;
+    EXPECT_TRUE(StatesOfPadButton(button).none()) << "button " << button;
+  }
+  EXPECT_EQ(pausing, 1);
 
   // Pulled out while a button is held: nothing is held any more.
   SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);

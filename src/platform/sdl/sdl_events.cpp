@@ -77,7 +77,10 @@ void SdlBackend::Handle(const SDL_Event& event) {
       HandlePadEvent(*pads_, event);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-      taps_.KeyDown(StatesOfPadButton(event.cbutton.button));
+      if (IsPadPauseButton(event.cbutton.button))
+        TogglePause();
+      else
+        taps_.KeyDown(StatesOfPadButton(event.cbutton.button));
       break;
     case SDL_MOUSEMOTION:
       // Outside play (the menu, the story, a pause) the pointer comes back when moved.
@@ -129,11 +132,7 @@ void SdlBackend::KeyDown(const SDL_KeyboardEvent& key) {
       TakeScreenshot();
       break;
     case PortCommand::Pause:
-      // Everything pauses but the title menu, which waits for a key anyway.
-      if (paused_ != Pause::None)
-        paused_ = Pause::None;
-      else if (mode_ != Mode::TitleMenu)
-        paused_ = Pause::ByKey;
+      TogglePause();
       break;
     case PortCommand::ToGame:
       break;

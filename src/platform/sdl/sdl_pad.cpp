@@ -1,6 +1,6 @@
 // Game controllers: the D-pad and the left stick steer like the arrow keys,
-// A or Start is Enter, B or Back is Esc. A controller can be plugged in or
-// out at any time.
+// A or Start is Enter, B or Back is Esc, Y pauses. A controller can be
+// plugged in or out at any time.
 #include <SDL.h>
 
 #include <algorithm>
@@ -69,6 +69,8 @@ InputStates StatesOfPadButton(int button) {
     if (b.Button == button) states.set(b.State);
   return states;
 }
+
+bool IsPadPauseButton(int button) { return button == SDL_CONTROLLER_BUTTON_Y; }
 
 InputStates PadStates(const SdlPads& pads) {
   InputStates states;

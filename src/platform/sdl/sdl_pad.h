@@ -20,3 +20,6 @@ int PadCount(const SdlPads& pads);
 InputStates PadStates(const SdlPads& pads);
 // The states one button sets (for a tap of it between two polls).
 InputStates StatesOfPadButton(int button);
+// The button that pauses play and goes on, as P does: Y, which is neither
+// Enter (A, Start) nor Esc (B, Back) and sets no state of the game.
+bool IsPadPauseButton(int button);

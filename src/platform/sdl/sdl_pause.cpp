@@ -5,6 +5,15 @@
 #include "platform/overlay.h"
 #include "platform/sdl/sdl_port.h"
 
+// P, Pause or the pad's pause button: everything pauses but the title menu,
+// which waits for a key anyway; pressed again, play goes on.
+void SdlBackend::TogglePause() {
+  if (paused_ != Pause::None)
+    paused_ = Pause::None;
+  else if (mode_ != Mode::TitleMenu)
+    paused_ = Pause::ByKey;
+}
+
 // Shows the game's picture as it stands, with the port's signs over a copy of it.
 void SdlBackend::Show() {
   if (!shown_) return;

@@ -100,6 +100,7 @@ class SdlBackend final : public Backend {
   void TakeScreenshot();
   void Changed();
   // sdl_pause.cpp
+  void TogglePause();
   void Show();
   void HideBarWhenDue();
   std::int64_t RestWhilePaused();
