@@ -39,7 +39,7 @@ void CreditsSequence(Game& g) {
     d.SetFontColor(clWhite);
     d.SetBrushStyle(BrushStyle::Clear);
     d.SetFontColor(clYellow);
-    d.DrawText(90, n, "Zorblix");
+    d.DrawText(90, n, g.Text("credits.title"));
     d.SetFontColor(clWhite);
     for (const CreditLine& line : CreditLines) d.DrawText(90, n + line.Offset, g.Text(line.Key));
     d.DrawText(140, n + 190, g.Text(LastLine));
