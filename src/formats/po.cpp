@@ -103,9 +103,10 @@ PoCatalogue ParsePo(std::string_view text) {
     if (k == 3) Fail(no, "msgctxt, msgid, msgstr, a string or a comment was expected");
     // A new msgctxt or msgid after a msgstr starts the next entry.
     if (entry.Has[2] && k < 2) close();
+    // A msgctxt can only start an entry: the one before lacks its msgstr.
+    if (k == 0 && (entry.Has[0] || entry.Has[1])) Fail(entry.Line, "an entry needs both msgid and msgstr");
     if (entry.Has[k]) Fail(no, std::string(Keywords[k]) + " is given twice in one entry");
     if (k == 2 && !entry.Has[1]) Fail(no, "msgstr must follow msgid");
-    if (k == 0 && entry.Has[1]) Fail(no, "msgctxt must come before msgid");
     if (!entry.Has[0] && !entry.Has[1]) entry.Line = no;
     entry.Has[k] = true;
     entry.Part[k] = Unquote(Trim(line.substr(Keywords[k].size())), no);
