@@ -1,6 +1,6 @@
 // The page around the game: the canvas, the keyboard, the sounds and the
 // music, the pause and the volume. The game itself (zorblix-game.js and
-// .wasm) calls in through Module.zorblix; see src/platform/web_backend.cpp.
+// .wasm) calls in through Module.zorblix; see src/platform/web/web_backend.cpp.
 'use strict';
 
 (function () {

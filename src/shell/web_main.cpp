@@ -17,8 +17,8 @@
 #include "core/game.h"
 #include "core/words.h"
 #include "maze/maze.h"
-#include "platform/headless_backend.h"
-#include "platform/web_backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/web/web_backend.h"
 #include "shell/demo.h"
 #include "shell/shell.h"
 

@@ -22,7 +22,7 @@
 #include "formats/png.h"
 #include "platform/embedded.h"
 #include "platform/key_names.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/overlay.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/tap_latch.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/tap_latch.h"
-#include "platform/web_backend.h"
+#include "platform/web/web_backend.h"
 
 // clang-format off
 EM_JS(void, zx_watch_keys, (const char* codes), { Module.zorblix.watchKeys(UTF8ToString(codes).split(' ')); });

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
