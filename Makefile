@@ -11,7 +11,7 @@
 
 PACKAGES := g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
             libfluidsynth-dev fluidsynth timgm6mb-soundfont libgtest-dev \
-            libbenchmark-dev xvfb xauth xdotool evilwm x11-apps imagemagick sox \
+            libbenchmark-dev xvfb xauth xdotool evilwm x11-apps x11-utils imagemagick sox \
             libpng-dev desktop-file-utils appstream lintian man-db groff dpkg-dev file \
             clang libclang-rt-14-dev
 # The web edition's compiler (its optimiser needs acorn) and the browser that tests it.

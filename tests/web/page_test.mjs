@@ -81,7 +81,7 @@ try {
     await page.goto(url, { waitUntil: 'load' });
     await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
     await page.keyboard.press('Space');
-    await until('the first frame', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined), 20);
+    await until('the first frame', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined), 60);
     // The opening's music, from the SoundFont synthesiser, is heard.
     await until('the music', () => page.evaluate(() => /\.mid$/.test(window.zorblixMusic) && window.zorblixMusicLevel() > 1e-3), 60);
 
@@ -105,24 +105,25 @@ try {
     // A tap (down and up before the game looks again) still moves the choice.
     const second = readBmp(join(root, 'assets/pictures/list1/099.bmp'));
     await page.keyboard.press('ArrowDown');
-    await until('the second entry chosen by a tap', () => boxShown(second.rows), 10);
+    await until('the second entry chosen by a tap', () => boxShown(second.rows), 60);
     await page.keyboard.press('ArrowUp');
-    await until('the first entry chosen again', menuShown, 10);
+    await until('the first entry chosen again', menuShown, 60);
 
     const trace = () => page.evaluate(() => window.zorblixTrace());
-    await page.keyboard.down('Enter');
-    await sleep(300);
-    await page.keyboard.up('Enter');
-    await until('level 1', async () => (await trace())?.Level === 1 && !(await menuShown()), 30);
+    // A tap is kept for the game's next look, however short.
+    await page.keyboard.press('Enter');
+    await until('level 1', async () => (await trace())?.Level === 1 && !(await menuShown()), 60);
     const litPixels = await page.evaluate(() => window.zorblixPixels().filter((v, i) => i % 4 !== 3 && v).length);
     expect(litPixels > 1000, `level 1 looks black (${litPixels} lit channels)`);
 
-    // Steer every way in turn until the hero has left where he stood.
+    // Steer every way in turn, each for 45 ticks of play (however long the
+    // machine takes for them), until the hero has left where he stood.
     const before = (await trace()).Hero;
     let moved = null;
     for (const key of ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown']) {
       await page.keyboard.down(key);
-      await sleep(700);
+      const from = (await trace()).tick;
+      await until(`45 ticks with ${key} held`, async () => (await trace()).tick >= from + 45, 120);
       await page.keyboard.up(key);
       const now = (await trace()).Hero;
       if (now.x !== before.x || now.y !== before.y) {
@@ -144,21 +145,20 @@ try {
       ['a hidden tab', () => hide(true), () => hide(false)],
     ]) {
       await pause();
-      await sleep(200);
+      await until(`the pause sign for ${how}`, () => page.$eval('#pause', (p) => !p.hidden), 60);
       const stopped = await clock();
+      // Standing still is seen over a while; a slow machine only makes it surer.
       await sleep(600);
       expect(await clock() === stopped, `ticks ran while paused by ${how}`);
-      expect(await page.$eval('#pause', (p) => !p.hidden), `no pause sign for ${how}`);
       await resume();
-      await until(`play going on after ${how}`, async () => (await clock()) > stopped, 10);
+      await until(`play going on after ${how}`, async () => (await clock()) > stopped, 60);
     }
 
     // The volume keys: two steps down, kept for the next visit.
     await page.keyboard.press('Minus');
     await page.keyboard.press('Minus');
-    expect(await page.$eval('#bar', (b) => !b.hidden && b.textContent), 'no volume bar');
-    const kept = await page.evaluate(() => localStorage.getItem('zorblix.music'));
-    expect(kept === '80', `music volume kept as ${kept}, not 80`);
+    await until('the volume bar', () => page.$eval('#bar', (b) => !b.hidden && b.textContent), 60);
+    await until('the music volume kept as 80', () => page.evaluate(() => localStorage.getItem('zorblix.music') === '80'), 60);
     expect(errors.length === 0, `errors on the page: ${errors.join('; ')}`);
     await page.close();
   });
