@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_scale.h"
 #include "platform/surface.h"
 
 namespace {

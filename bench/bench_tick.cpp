@@ -8,7 +8,7 @@
 
 #include "core/game.h"
 #include "maze/maze.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "shell/shell.h"
 
 namespace {

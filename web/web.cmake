@@ -3,7 +3,7 @@
 # ZORBLIX_WEB_DIR. The Makefile's web target puts the page around them.
 set(ZORBLIX_WEB_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "where make web puts the page")
 
-file(GLOB web_sources CONFIGURE_DEPENDS platform/web_*.cpp)
+file(GLOB web_sources CONFIGURE_DEPENDS platform/web/*.cpp)
 add_library(zorblix_web STATIC ${web_sources})
 target_link_libraries(zorblix_web PUBLIC zorblix_platform_core)
 

@@ -1,6 +1,7 @@
 // What lies under the components: a window, a keyboard, a sound device and a
-// clock. Two backends exist: SDL2 for play, headless for tests, benchmarks
-// and demos. Game code never sees which one it runs on.
+// clock. Three backends exist, each in a folder of its own: sdl/ for play on
+// the desktop, web/ for the page, headless/ for tests, benchmarks and demos.
+// Game code never sees which one it runs on.
 #pragma once
 
 #include <cstdint>

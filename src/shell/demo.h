@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/user_files.h"
 
 struct Game;

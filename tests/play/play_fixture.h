@@ -13,7 +13,7 @@
 
 #include "core/game.h"
 #include "platform/font.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 
 struct PlayLogBackend : HeadlessBackend {
   std::vector<std::string> Events;  // "present", "sleep 400", "wave 3", "music end.mid", "stop music"

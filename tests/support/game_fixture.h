@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/game.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 
 inline InputStates Keys(std::initializer_list<InputState> held) {
   InputStates s;

@@ -13,7 +13,7 @@
 #include "ghosts/ghosts.h"
 #include "hero/hero.h"
 #include "maze/maze.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "play_screens/play_screens.h"
 #include "shell/shell.h"
 

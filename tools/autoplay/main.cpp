@@ -19,7 +19,7 @@
 #include "ghosts/ghosts.h"
 #include "hero/hero.h"
 #include "maze/maze.h"
-#include "platform/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/user_files.h"
 #include "shell/demo.h"
 #include "shell/shell.h"

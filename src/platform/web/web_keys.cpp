@@ -3,7 +3,7 @@
 // not what it types, as SDL's scancodes do on the desktop.
 #include <array>
 
-#include "platform/web_backend.h"
+#include "platform/web/web_backend.h"
 
 namespace {
 
