@@ -9,7 +9,8 @@ import { fileURLToPath } from 'node:url';
 const Types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.sf2': 'application/octet-stream',
-  '.demo': 'text/plain; charset=utf-8', '.css': 'text/css; charset=utf-8',
+  '.demo': 'text/plain; charset=utf-8', '.css': 'text/css; charset=utf-8', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json; charset=utf-8',
 };
 
 // Resolves with { server, url } once it listens.

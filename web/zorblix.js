@@ -437,6 +437,17 @@
     return {};
   };
 
+  // ---- Offline -----------------------------------------------------------
+  // After the first visit the service worker keeps every file of the page:
+  // the game starts and plays with music without the network.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    // Once the page has loaded: the game's own files come first.
+    window.addEventListener('load', () => navigator.serviceWorker.register('service_worker.js')
+      .catch((e) => console.warn('zorblix: the page will not work offline:', e)));
+  }
+
+  keepForOffline();
   fit();
   files.then((bytes) => {
     Module.getPreloadedPackage = () => bytes;
