@@ -5,6 +5,8 @@
 // Enter starts level 1, the hero moves when steered, P and a hidden tab
 // pause, the volume keys are kept. The game speaks German to a German
 // browser and English to others, and the page's switch and ?lang= choose.
+// The opening's 1 ms waits last 1 ms. The page can be installed, and after a
+// first visit plays offline, music and all; a new build replaces the old.
 // Then the committed demo's time demo gives the desktop program's hash.
 //   node tests/web/page_test.mjs build/web build/release/src/zorblix
 import { execFileSync } from 'node:child_process';
@@ -229,6 +231,22 @@ try {
     const kept = await page.evaluate(() => localStorage.getItem('zorblix.language'));
     expect(kept === '"en"', `the switch kept ${kept}`);
     await context.close();
+  });
+
+  await check('the opening\'s short waits end when due, not held to a browser\'s 4 ms', async () => {
+    // The opening's runs wait 1 ms a step. A timer held back to 4 ms ends
+    // every one of them 3 ms late; a busy machine makes some late, not most.
+    const page = await browser.newPage();
+    await page.goto(url, { waitUntil: 'load' });
+    await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
+    await page.keyboard.press('Space');
+    const stats = await until('300 short waits', async () => {
+      const s = await page.evaluate(() => window.zorblixWaitStats());
+      return s.short >= 300 && s;
+    }, 120);
+    expect(stats.shortOnTime >= stats.short / 4,
+      `only ${stats.shortOnTime} of ${stats.short} short waits ended within 1 ms of when they were due`);
+    await page.close();
   });
 
   await check('installable; offline after the first visit, with music; a new build replaces the old', async () => {
