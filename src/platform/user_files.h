@@ -25,6 +25,7 @@ bool ReadUserFile(const std::string& path, std::size_t limit, std::string& bytes
 class OutputFile {
  public:
   // Opens path, emptying it; false with the reason in Error() if it cannot.
+  // A pipe that nothing reads is refused at once instead of waited for.
   bool Open(const std::string& path);
   std::ostream& Stream() { return out_; }
   bool IsOpen() const { return out_.is_open(); }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/catalogue.h"
 #include "core/game.h"
@@ -185,6 +186,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The files the program writes are opened before any window: one that
+  // cannot be (a pipe that nothing reads, a folder) stops it at once.
+  OutputFile record, trace;
+  for (auto [file, path] : {std::pair{&record, &options.Record}, std::pair{&trace, &options.Trace}})
+    if (!path->empty() && !file->Open(*path)) {
+      std::cerr << "zorblix: " << file->Error() << '\n';
+      return 2;
+    }
+
   std::unique_ptr<Backend> base;
   HeadlessBackend* headless = nullptr;
   if (options.Headless || !options.TimeDemo.empty()) {
@@ -211,22 +221,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<Backend> wrapper;
   if (!options.Record.empty()) {
     if (!options.Seed) options.Seed = base->ClockMs();
-    try {
-      wrapper = std::make_unique<RecordingBackend>(*base, options.Record, *options.Seed, options.Sdl.TickMs);
-    } catch (const DemoError& e) {
-      std::cerr << "zorblix: " << e.what() << '\n';
-      return 2;
-    }
+    wrapper = std::make_unique<RecordingBackend>(*base, std::move(record), *options.Seed, options.Sdl.TickMs);
   } else if (!options.Play.empty() && !headless) {
     wrapper = std::make_unique<PlaybackBackend>(*base, demo.Runs);
   }
   Backend& backend = wrapper ? *wrapper : *base;
 
-  OutputFile trace;
-  if (!options.Trace.empty() && !trace.Open(options.Trace)) {
-    std::cerr << "zorblix: " << trace.Error() << '\n';
-    return 2;
-  }
   auto* recorder = dynamic_cast<RecordingBackend*>(wrapper.get());
   // The demo's end and the trace's last lines are written before anything
   // can stop the program for good (a signal during the error message box).

@@ -7,14 +7,7 @@
 set -u
 mode=$1
 game=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZORBLIX_STATS=1
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$0")/dummy.sh"
 printf 'zorblix-demo 1\nseed 1\n40 -\nend\n' >"$work/short.demo"
 ln -s /usr/share/sounds/sf2/TimGM6mb.sf2 "$work/mine.sf2"
 cd "$work" || exit 1

@@ -1,0 +1,12 @@
+# Sourced by the scripts that run the real program on SDL's dummy display and
+# sound device: a work folder removed on exit, fail(), and the environment.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZORBLIX_STATS=1
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# The player's own settings and pictures stay out of the tests.
+export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
