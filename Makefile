@@ -10,7 +10,7 @@
 #   make package                    build/package/zorblix_<version>_<arch>.deb
 
 PACKAGES := g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
-            libfluidsynth-dev fluidsynth timgm6mb-soundfont libgtest-dev \
+            libfluidsynth-dev libglib2.0-dev fluidsynth timgm6mb-soundfont libgtest-dev \
             libbenchmark-dev xvfb xauth xdotool evilwm x11-apps imagemagick sox \
             libpng-dev desktop-file-utils appstream lintian man-db groff dpkg-dev file \
             clang libclang-rt-14-dev

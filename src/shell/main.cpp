@@ -264,6 +264,11 @@ int main(int argc, char** argv) {
     // The window was closed, a signal came or the demo ran out: leave at
     // once, wherever the game was.
     ticks = headless ? headless->Ticks : 0;
+  } catch (const SoundFontError& e) {
+    // The SoundFont named on the command line turned out not to load.
+    finishFiles();
+    std::cerr << "zorblix: " << e.what() << '\n';
+    status = 1;
   } catch (const LevelError& e) {
     finishFiles();
     backend.ShowError(std::string("Zorblix cannot go on: ") + e.what() + " (in " + data.Found + ")");

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -544,6 +546,76 @@ TEST_F(SoundTest, APieceAskedForWhileTheSoundFontLoadsPlaysWhenItIsIn) {
   }
 }
 
+// Four letters, then a chunk's size if one is given.
+void Append(std::vector<std::uint8_t>& bytes, const std::string& id, std::optional<std::uint32_t> size = {}) {
+  bytes.insert(bytes.end(), id.begin(), id.end());
+  if (size)
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(*size >> shift));
+}
+
+// A SoundFont whole in its chunks whose tables are records of zeros (two
+// each; phdrBytes for the presets' headers): nothing in it can be played.
+std::vector<std::uint8_t> EmptySoundFont(std::uint32_t phdrBytes = 76, bool presets = true) {
+  const std::pair<std::string, std::uint32_t> tables[] = {{"phdr", phdrBytes}, {"pbag", 8},  {"pmod", 20},
+                                                          {"pgen", 8},         {"inst", 44}, {"ibag", 8},
+                                                          {"imod", 20},        {"igen", 8},  {"shdr", 92}};
+  std::vector<std::uint8_t> body;
+  Append(body, "sfbk");
+  Append(body, "LIST", 16);
+  Append(body, "INFO");
+  Append(body, "ifil", 4);
+  body.insert(body.end(), {2, 0, 1, 0});
+  Append(body, "LIST", 4 + 8 + 92);
+  Append(body, "sdta");
+  Append(body, "smpl", 92);
+  body.resize(body.size() + 92);
+  if (presets) {
+    std::vector<std::uint8_t> pdta;
+    for (const auto& [id, size] : tables) {
+      Append(pdta, id, size);
+      pdta.resize(pdta.size() + size + (size & 1));
+    }
+    Append(body, "LIST", static_cast<std::uint32_t>(4 + pdta.size()));
+    Append(body, "pdta");
+    body.insert(body.end(), pdta.begin(), pdta.end());
+  }
+  std::vector<std::uint8_t> file;
+  Append(file, "RIFF", static_cast<std::uint32_t>(body.size()));
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
+}
+
+// A SoundFont's chunks are looked over before it is given to the
+// synthesiser: one cut short or broken is refused with what is wrong.
+TEST_F(SoundTest, ASoundFontCutShortOrBrokenInItsChunksIsRefused) {
+  std::ifstream in("/usr/share/sounds/sf2/TimGM6mb.sf2", std::ios::binary);
+  const std::vector<std::uint8_t> real{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(real.size(), 2u << 20) << "install timgm6mb-soundfont";
+  auto cut = [&](std::size_t size) { return std::vector<std::uint8_t>(real.begin(), real.begin() + static_cast<long>(size)); };
+  std::vector<std::uint8_t> pastItsEnd = EmptySoundFont();
+  pastItsEnd[16] = 0xFF;  // the LIST of the information claims more than the file holds
+  const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> cases = {
+      {real, ""},
+      {EmptySoundFont(), ""},  // whole: only the synthesiser finds nothing in it
+      {cut(1024), "is cut short (1024 of its " + std::to_string(real.size()) + " bytes)"},
+      {cut(1 << 20), "is cut short (1048576 of its"},
+      {cut(real.size() - 1), "is cut short"},
+      {cut(11), "is not a SoundFont"},
+      {{'h', 'e', 'l', 'l', 'o', '\n'}, "is not a SoundFont"},
+      {pastItsEnd, "is broken (a chunk runs past its end)"},
+      {EmptySoundFont(75), "is broken (its table phdr is missing or not whole)"},
+      {EmptySoundFont(0), "is broken (its table phdr is missing or not whole)"},
+      {EmptySoundFont(76, false), "is broken (its information, samples or presets are missing)"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string why = WhyNotASoundFont(Write("case.sf2", cases[i].first));
+    if (cases[i].second.empty())
+      EXPECT_EQ(why, "") << "case " << i;
+    else
+      EXPECT_EQ(why.rfind(cases[i].second, 0), 0u) << "case " << i << ": " << why;
+  }
+}
+
 // Which SoundFont the music takes, and what is said about those it cannot.
 TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
   const std::string small = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -556,6 +628,7 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
   // A SoundFont's first words with nothing after them, and a file that is no SoundFont at all.
   const std::string broken = Write("broken.sf2", {'R', 'I', 'F', 'F', 40, 0, 0, 0, 's', 'f', 'b', 'k', 'L', 'I', 'S', 'T'});
   const std::string text = Write("text.sf2", {'h', 'e', 'l', 'l', 'o', '\n'});
+  const std::string empty = Write("empty.sf2", EmptySoundFont());
   const std::string missing = (folder_ / "missing.sf2").string();
   const std::string folder = (folder_ / "folder.sf2").string();
   std::filesystem::create_directory(folder);
@@ -566,14 +639,18 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
     std::string chosen;                  // "" for none: the music stays silent
     std::vector<std::string> said;       // in what the program says, in this order
     std::vector<std::string> notSaid;
-    bool error = false;                  // the program stops
+    bool error = false;                  // the program stops at once
+    std::string failure = "";            // the program stops once the loader has found this out
   };
   const std::vector<Case> cases = {
       {"the option before all", {named, broken + ":" + listed, {system}}, named, {}, {broken}},
       {"the option missing", {missing, listed, {system}}, "", {missing, "cannot be opened"}, {}, true},
       {"the option no SoundFont", {text, listed, {system}}, "", {text, "not a SoundFont"}, {}, true},
       {"the option a folder", {folder, listed, {system}}, "", {folder, "is a folder"}, {}, true},
-      {"the option broken inside", {broken, listed, {system}}, "", {broken, "music stays silent"}, {listed, system}},
+      {"the option cut short", {broken, listed, {system}}, "", {broken, "is cut short"}, {listed, system}, true},
+      // Whole in its chunks, so only the loader finds it out: the program is
+      // told, and the synthesiser's own messages stay off the terminal.
+      {"the option empty inside", {empty, listed, {system}}, "", {}, {}, false, "not a SoundFont that can be played"},
       {"the environment, past what it lists in vain",
        {"", missing + "::" + folder + ":" + broken + ":" + listed, {system}},
        listed,
@@ -587,16 +664,19 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
   ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
-    std::string chosen, error;
+    std::string chosen, error, failure;
     try {
       auto music = OpenMusic(true, c.places);
       chosen = MusicSoundFont(*music);
+      failure = MusicFailure(*music);
     } catch (const SoundFontError& e) {
       error = e.what();
     }
     const std::string said = error + testing::internal::GetCapturedStderr();
     EXPECT_EQ(chosen, c.chosen) << c.what;
     EXPECT_EQ(!error.empty(), c.error) << c.what << ": " << said;
+    EXPECT_EQ(failure.empty(), c.failure.empty()) << c.what << ": " << failure;
+    EXPECT_NE(failure.find(c.failure), std::string::npos) << c.what << ": " << failure;
     std::size_t at = 0;
     for (const std::string& words : c.said) {
       at = said.find(words, at);

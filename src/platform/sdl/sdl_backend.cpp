@@ -432,6 +432,7 @@ class SdlBackend final : public Backend {
     while (SDL_PollEvent(&event)) Handle(event);
     if (QuitSignalled || WindowGone(*video_)) closing_ = true;
     if (closing_) throw ProgramClosing{};
+    if (const std::string failure = MusicFailure(*music_); !failure.empty()) throw SoundFontError(failure);
   }
 
   // Every operation pumps first, so the slice that ends at the deadline
