@@ -113,7 +113,7 @@ test-web: web build
 # through the SDL backend (in a virtual 1280 x 800 screen when no display is set).
 bench: build
 	build/release/bench/bench_tick
-	for b in bench_present bench_latency; do \
+	for b in bench_present bench_latency bench_screenshot; do \
 	  if [ -n "$$DISPLAY" ]; then build/release/bench/$$b; \
 	  else xvfb-run -a -s "-screen 0 1280x800x24 -noreset" build/release/bench/$$b; fi || exit 1; done
 	cd data && ../$(GAME) --timedemo ../bench/play.demo

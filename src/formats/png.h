@@ -11,6 +11,8 @@ struct PngImage {
   std::vector<std::uint32_t> Pixels;
   bool Alpha = false;
 };
+// The PNG file of the picture, in memory; false with the reason in error.
+bool EncodePng(const PngImage& image, std::string& bytes, std::string& error);
 // Writes through a temporary file beside path and a rename, so a picture is never half-written.
 // On failure returns false and says why in error (nothing is left behind).
 bool WritePng(const std::string& path, const PngImage& image, std::string& error);

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "file_faults.h"
 #include "formats/png.h"
 #include "platform/embedded.h"
 #include "platform/key_names.h"
@@ -325,9 +328,10 @@ TEST(Screenshot, TheSurfaceEnlargedSharplyToFourByThreeInThePicturesFolder) {
       (std::filesystem::temp_directory_path() / ("zorblix-shots-" + std::to_string(getpid())) / "Pictures").string();
   const Surface frame = Checkerboard();
   std::string error;
-  const std::string first = SaveScreenshot(frame, true, folder, error);  // the folder is made
+  const std::time_t now = std::time(nullptr);
+  const std::string first = SaveScreenshot(frame, true, folder, now, error);  // the folder is made
   ASSERT_FALSE(first.empty()) << error;
-  const std::string second = SaveScreenshot(frame, false, folder, error);
+  const std::string second = SaveScreenshot(frame, false, folder, now, error);
   ASSERT_FALSE(second.empty()) << error;
   EXPECT_NE(first, second);  // the same second: a number tells them apart
   EXPECT_EQ(std::filesystem::path(first).parent_path(), folder);
@@ -345,8 +349,108 @@ TEST(Screenshot, TheSurfaceEnlargedSharplyToFourByThreeInThePicturesFolder) {
   std::filesystem::remove_all(std::filesystem::path(folder).parent_path());
 
   // Nowhere to put it: said, and nothing made.
-  EXPECT_EQ(SaveScreenshot(frame, true, "", error), "");
+  EXPECT_EQ(SaveScreenshot(frame, true, "", now, error), "");
   EXPECT_NE(error.find("no pictures folder"), std::string::npos);
+}
+
+class ScreenshotFolderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("zorblix-shots-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // The pictures in the folder, and whatever else lies there.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path folder_;
+  const Surface frame_ = Checkerboard();
+  const std::time_t when_ = 1700000000;  // every picture of the test in one second
+};
+
+// Two programs saving into one folder in the same second (two threads
+// here): every picture gets a name of its own, none replaces another, and
+// the player's own file of such a name stays as it was.
+TEST_F(ScreenshotFolderTest, PicturesOfOneSecondNeverReplaceEachOtherOrThePlayersFile) {
+  char stamp[32];
+  std::tm local{};
+  localtime_r(&when_, &local);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+  const std::filesystem::path mine = folder_ / ("zorblix-" + std::string(stamp) + "-3.png");
+  std::ofstream(mine) << "mine";
+
+  constexpr int Each = 12;
+  std::vector<std::string> saved[2], errors[2];
+  std::vector<std::thread> programs;
+  for (int p = 0; p < 2; ++p)
+    programs.emplace_back([&, p] {
+      for (int i = 0; i < Each; ++i) {
+        std::string error;
+        const std::string path = SaveScreenshot(frame_, p == 0, folder_.string(), when_, error);
+        (path.empty() ? errors[p] : saved[p]).push_back(path.empty() ? error : path);
+      }
+    });
+  for (std::thread& t : programs) t.join();
+
+  EXPECT_EQ(errors[0], std::vector<std::string>{});
+  EXPECT_EQ(errors[1], std::vector<std::string>{});
+  std::vector<std::string> all = saved[0];
+  all.insert(all.end(), saved[1].begin(), saved[1].end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "one name said twice";
+  EXPECT_EQ(Files().size(), 2 * Each + 1) << "a picture replaced, or a temporary file left";
+  // Each program finds its own pictures as it saved them.
+  for (int p = 0; p < 2; ++p)
+    for (const std::string& path : saved[p]) {
+      PngImage shot;
+      std::string error;
+      ASSERT_TRUE(ReadPng(path, shot, error)) << error;
+      EXPECT_EQ(shot.Height, p == 0 ? 960 : 800) << path << " was replaced by the other program's";
+    }
+  std::ifstream in(mine);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
+}
+
+// A disk that fills: the system's reason and the picture's name, and
+// nothing left behind.
+TEST_F(ScreenshotFolderTest, APictureThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+  std::string error, path;
+  {
+    FileSizeLimit full(4096);
+    path = SaveScreenshot(frame_, true, folder_.string(), when_, error);
+  }
+  EXPECT_EQ(path, "");
+  EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+  EXPECT_NE(error.find((folder_ / "zorblix-").string()), std::string::npos) << error;
+  EXPECT_EQ(Files(), std::vector<std::string>{});
+}
+
+// PrintScreen hands the picture over: each is saved in turn, and the
+// terminal is told where once it is there. Closing waits for them all.
+TEST_F(ScreenshotFolderTest, PicturesHandedOverAreSavedInTurnAndTold) {
+  setenv("XDG_PICTURES_DIR", folder_.c_str(), 1);
+  testing::internal::CaptureStdout();
+  {
+    auto saver = OpenScreenshots();
+    for (int i = 0; i < 3; ++i) QueueScreenshot(*saver, frame_, true);
+  }
+  const std::string said = testing::internal::GetCapturedStdout();
+  unsetenv("XDG_PICTURES_DIR");
+  const std::vector<std::string> files = Files();
+  ASSERT_EQ(files.size(), 3u) << said;
+  for (const std::string& name : files) {
+    EXPECT_NE(said.find("zorblix: screenshot saved as " + (folder_ / name).string() + "\n"), std::string::npos) << said;
+    PngImage shot;
+    std::string error;
+    EXPECT_TRUE(ReadPng((folder_ / name).string(), shot, error)) << error;
+  }
 }
 
 // Takes every waiting event, as the backend's pump does, handing the

@@ -378,12 +378,8 @@ class SdlBackend final : public Backend {
 
   void TakeScreenshot() {
     if (!shown_) return;
-    std::string error;
-    const std::string path = SaveScreenshot(*shown_, options_.Aspect, PicturesFolder(), error);
-    if (path.empty())
-      std::cerr << "zorblix: no screenshot: " << error << '\n';
-    else
-      std::cout << "zorblix: screenshot saved as " << path << std::endl;
+    if (!shots_) shots_ = OpenScreenshots();  // the saver's thread comes with the first picture
+    QueueScreenshot(*shots_, *shown_, options_.Aspect);
   }
 
   // The player changed a setting: whoever keeps them is told.
@@ -502,6 +498,7 @@ class SdlBackend final : public Backend {
   // own thread had taken by then (what a busy machine cannot inflate).
   std::int64_t firstFrameMs_ = -1, firstFrameCpuMs_ = -1;
   std::vector<std::int64_t> musicStarts_;  // how long each PlayMusic took, in microseconds
+  std::unique_ptr<ScreenshotSaver, ScreenshotSaverCloser> shots_;
 };
 
 }  // namespace
