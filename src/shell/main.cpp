@@ -20,6 +20,7 @@
 #include "maze/maze.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_music.h"
 #include "shell/data_folder.h"
 #include "platform/user_files.h"
 #include "shell/demo.h"

@@ -18,7 +18,8 @@
 #include <thread>
 
 #include "formats/png.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_scale.h"
+#include "platform/sdl/sdl_screenshot.h"
 #include "platform/user_files.h"
 
 std::string PicturesFolder() {
