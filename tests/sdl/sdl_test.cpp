@@ -440,7 +440,13 @@ TEST_F(ScreenshotFolderTest, APictureThatCannotBeWrittenSaysWhyAndLeavesNothing)
 
 // PrintScreen hands the picture over: each is saved in turn, and the
 // terminal is told where once it is there. Closing waits for them all.
+// What a program killed while it saved left behind is swept first; what
+// another program is writing now stays.
 TEST_F(ScreenshotFolderTest, PicturesHandedOverAreSavedInTurnAndTold) {
+  const std::string stale = "zorblix-0000-00-00-000000.png.part-" + std::to_string(EndedProgram()) + "-0";
+  const std::string live = "zorblix-0000-00-00-000000.png.part-" + std::to_string(getppid()) + "-0";
+  std::ofstream(folder_ / stale) << "half";
+  std::ofstream(folder_ / live) << "half";
   setenv("XDG_PICTURES_DIR", folder_.c_str(), 1);
   testing::internal::CaptureStdout();
   {
@@ -449,8 +455,10 @@ TEST_F(ScreenshotFolderTest, PicturesHandedOverAreSavedInTurnAndTold) {
   }
   const std::string said = testing::internal::GetCapturedStdout();
   unsetenv("XDG_PICTURES_DIR");
-  const std::vector<std::string> files = Files();
-  ASSERT_EQ(files.size(), 3u) << said;
+  std::vector<std::string> files = Files();
+  ASSERT_EQ(files.size(), 4u) << said;
+  EXPECT_EQ(files.front(), live);
+  files.erase(files.begin());
   for (const std::string& name : files) {
     EXPECT_NE(said.find("zorblix: screenshot saved as " + (folder_ / name).string() + "\n"), std::string::npos) << said;
     PngImage shot;

@@ -103,6 +103,8 @@ constexpr std::size_t MostWaiting = 16;
 void SaveShots(ScreenshotSaver& saver) {
   // Play comes first: on a busy machine the saving waits, not the game.
   setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+  // What a program killed while it saved a picture left behind goes first.
+  if (const std::string folder = PicturesFolder(); !folder.empty()) RemoveStaleTemporaries(folder, "zorblix-");
   std::unique_lock<std::mutex> hold(saver.Lock);
   for (;;) {
     saver.Waiting.wait(hold, [&] { return saver.Closing || !saver.Queue.empty(); });
