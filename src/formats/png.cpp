@@ -36,7 +36,7 @@ void NoFlush(png_structp) {}
 
 }  // namespace
 
-bool EncodePng(const PngImage& image, std::string& bytes, std::string& error) {
+bool EncodePng(const Image& image, std::string& bytes, std::string& error) {
   bytes.clear();
   error.clear();
   if (image.Width <= 0 || image.Height <= 0 ||
@@ -76,7 +76,7 @@ bool EncodePng(const PngImage& image, std::string& bytes, std::string& error) {
   return true;
 }
 
-bool WritePng(const std::string& path, const PngImage& image, std::string& error) {
+bool WritePng(const std::string& path, const Image& image, std::string& error) {
   std::string bytes;
   if (!EncodePng(image, bytes, error)) {
     error = "cannot write " + path + ": " + error;
@@ -106,7 +106,7 @@ bool WritePng(const std::string& path, const PngImage& image, std::string& error
   return true;
 }
 
-bool ReadPng(const std::string& path, PngImage& image, std::string& error) {
+bool ReadPng(const std::string& path, Image& image, std::string& error) {
   error.clear();
   File f(std::fopen(path.c_str(), "rb"));
   if (!f) {
@@ -124,7 +124,7 @@ bool ReadPng(const std::string& path, PngImage& image, std::string& error) {
   // Declared before setjmp so that a longjmp leaves them in a known state.
   std::vector<png_byte> bytes;
   std::vector<png_bytep> rows;
-  PngImage read;
+  Image read;
   if (!info || setjmp(png_jmpbuf(png))) {
     error = path + ": " + (error.empty() ? std::string("out of memory") : error);
     png_destroy_read_struct(&png, &info, nullptr);

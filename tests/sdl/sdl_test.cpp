@@ -343,7 +343,7 @@ TEST(Screenshot, TheSurfaceEnlargedSharplyToFourByThreeInThePicturesFolder) {
   EXPECT_EQ(std::filesystem::path(first).parent_path(), folder);
   EXPECT_EQ(std::filesystem::path(first).extension(), ".png");
 
-  PngImage shot;
+  Image shot;
   ASSERT_TRUE(ReadPng(first, shot, error)) << error;
   EXPECT_EQ(shot.Width, 1280);
   EXPECT_EQ(shot.Height, 960);
@@ -415,7 +415,7 @@ TEST_F(ScreenshotFolderTest, PicturesOfOneSecondNeverReplaceEachOtherOrThePlayer
   // Each program finds its own pictures as it saved them.
   for (int p = 0; p < 2; ++p)
     for (const std::string& path : saved[p]) {
-      PngImage shot;
+      Image shot;
       std::string error;
       ASSERT_TRUE(ReadPng(path, shot, error)) << error;
       EXPECT_EQ(shot.Height, p == 0 ? 960 : 800) << path << " was replaced by the other program's";
@@ -461,7 +461,7 @@ TEST_F(ScreenshotFolderTest, PicturesHandedOverAreSavedInTurnAndTold) {
   files.erase(files.begin());
   for (const std::string& name : files) {
     EXPECT_NE(said.find("zorblix: screenshot saved as " + (folder_ / name).string() + "\n"), std::string::npos) << said;
-    PngImage shot;
+    Image shot;
     std::string error;
     EXPECT_TRUE(ReadPng((folder_ / name).string(), shot, error)) << error;
   }

@@ -40,7 +40,7 @@ std::string SaveScreenshot(const Surface& surface, bool aspect, const std::strin
     error = "cannot make " + folder + ": " + ec.message();
     return {};
   }
-  PngImage image;
+  Image image;
   image.Width = 1280;
   image.Height = aspect ? 960 : 800;
   image.Pixels.resize(static_cast<std::size_t>(image.Width) * image.Height);
