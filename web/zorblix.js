@@ -31,6 +31,50 @@
       localStorage.setItem('zorblix.' + key, JSON.stringify(value));
     } catch (e) { /* private windows keep nothing */ }
   };
+  // ---- The language -----------------------------------------------------
+  // The game's words, and the page's, in German or English: ?lang= for a
+  // link, else the choice kept from the page's switch, else the browser's
+  // preferred languages (German for German, English otherwise).
+  const pageWords = {
+    de: {
+      name: 'Deutsch', press: 'Taste drücken', full: 'Vollbild', square: 'Quadratische Pixel', shape: '4:3-Bild',
+      music: 'Musik', effects: 'Effekte', muted: 'Stumm', switchTitle: 'Die Wörter des Spiels auf Deutsch',
+      help: 'Pfeiltasten, Ziffernblock oder K J H L steuern · Enter wählt · Esc verlässt · P hält an · − + Musik · [ ] Effekte · M stumm',
+    },
+    en: {
+      name: 'English', press: 'Press a key', full: 'Full screen', square: 'Square pixels', shape: '4:3 picture',
+      music: 'Music', effects: 'Effects', muted: 'Muted', switchTitle: 'The game\'s words in English',
+      help: 'Arrows, numeric pad or K J H L steer · Enter chooses · Esc leaves · P pauses · − + music · [ ] effects · M mutes',
+    },
+  };
+  function browserLanguage() {
+    for (const tag of navigator.languages || [navigator.language || '']) {
+      const code = String(tag).toLowerCase().split('-')[0];
+      if (code in pageWords) return code;
+    }
+    return 'en';
+  }
+  const kept = stored('language', null);
+  const language = params.get('lang') in pageWords ? params.get('lang') : kept in pageWords ? kept : browserLanguage();
+  const words = pageWords[language];
+  const other = language === 'de' ? 'en' : 'de';
+  document.documentElement.lang = language;
+  $('help').textContent = words.help;
+  $('fullscreen').textContent = words.full;
+  $('language').textContent = pageWords[other].name;
+  $('language').title = pageWords[other].switchTitle + ' (?lang=' + other + ' for a link)';
+  // The game takes its language when it starts: the switch keeps the choice
+  // and loads the page again in it.
+  $('language').addEventListener('click', () => {
+    store('language', other);
+    if (!params.has('lang')) {
+      location.reload();
+      return;
+    }
+    params.delete('lang');
+    location.search = params.toString();
+  });
+
   const clampVolume = (v) => (Number.isInteger(v) && v >= 0 && v <= 100 ? v : 100);
   const settings = {
     aspect: stored('aspect', true) !== false,
@@ -53,7 +97,7 @@
     screen.height = Math.round(cssH * ratio);
     sharp.width = 320 * Math.max(1, Math.floor(screen.width / 320));
     sharp.height = 200 * Math.max(1, Math.floor(screen.height / 200));
-    $('aspect').textContent = settings.aspect ? 'Square pixels' : '4:3 picture';
+    $('aspect').textContent = settings.aspect ? words.square : words.shape;
     show();
   }
   function show() {
@@ -228,7 +272,7 @@
     store(which, settings[which]);
     muted = false;
     applyVolumes();
-    showBar(which === 'music' ? 'Music' : 'Effects', settings[which]);
+    showBar(which === 'music' ? words.music : words.effects, settings[which]);
   }
   // The page's own keys; the game never sees them.
   const portKeys = {
@@ -240,7 +284,7 @@
     NumpadAdd: () => changeVolume('music', 10),
     BracketLeft: () => changeVolume('effects', -10),
     BracketRight: () => changeVolume('effects', 10),
-    KeyM: () => { muted = !muted; applyVolumes(); showBar(muted ? 'Muted' : 'Music', muted ? 0 : settings.music); },
+    KeyM: () => { muted = !muted; applyVolumes(); showBar(muted ? words.muted : words.music, muted ? 0 : settings.music); },
   };
 
   let started = false;
@@ -306,14 +350,15 @@
     if (!wanted) return;
     wanted = false;
     const name = timeDemo || play;
-    let args = Promise.resolve([]);
+    const chosen = ['--language', language];
+    let args = Promise.resolve(chosen);
     if (name) {
       args = Promise.resolve().then(() => fetch(demoUrl(name))).then((r) => {
         if (!r.ok) throw new Error('no demo ' + name + ' (' + r.status + ')');
         return r.arrayBuffer();
       }).then((bytes) => {
         Module.FS.writeFile('/demo', new Uint8Array(bytes));
-        return [timeDemo ? '--timedemo' : '--play', '/demo'];
+        return [timeDemo ? '--timedemo' : '--play', '/demo', ...chosen];
       });
     }
     args.then((a) => {
@@ -346,7 +391,7 @@
     onRuntimeInitialized: () => {
       ready = true;
       if (timeDemo) start();
-      else $('sign').textContent = 'Press a key';
+      else $('sign').textContent = words.press;
       run();
     },
   };

@@ -13,10 +13,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/game.h"
 #include "core/numbers.h"
+#include "core/words.h"
 #include "maze/maze.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
@@ -35,6 +37,7 @@ struct Options {
   std::optional<std::uint64_t> Seed;
   std::string Record, Play, TimeDemo, Trace;
   std::string Data;  // --data DIR
+  std::string Language = std::string(GameLanguage);  // --language CODE
 };
 
 constexpr const char* Usage =
@@ -56,6 +59,7 @@ constexpr const char* Usage =
     "  --headless        no window or sound, on a virtual clock: keys from --play FILE, else end at once\n"
     "  --data DIR        take the level and music files from DIR\n"
     "  --soundfont FILE  play the music with this General MIDI SoundFont (.sf2 or .sf3)\n"
+    "  --language CODE   the language of the game's words: de (German, the default) or en (English)\n"
     "  --help            show this text and end\n"
     "  --version         show the version and end\n"
     "\n"
@@ -100,6 +104,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--record" || a == "--play" || a == "--timedemo" || a == "--trace") {
       ok = hasValue && !v.empty();  // an empty name is no file, not "none given"
       (a == "--record" ? o.Record : a == "--play" ? o.Play : a == "--timedemo" ? o.TimeDemo : o.Trace) = v;
+      ++i;
+    } else if (a == "--language") {
+      ok = hasValue && HasLanguage(v);
+      o.Language = v;
       ++i;
     } else if (a == "--data" || a == "--soundfont") {
       ok = hasValue && !v.empty();
@@ -164,6 +172,13 @@ int main(int argc, char** argv) {
   const std::string settingsPath = SettingsPath();
   const SettingsRead settings = settingsPath.empty() ? SettingsRead{} : ReadSettings(settingsPath);
   ApplySettings(settings.Values, options.Sdl);
+  // A language the game does not have is said with the other broken settings.
+  std::vector<std::string> problems = settings.Problems;
+  if (HasLanguage(settings.Values.Language))
+    options.Language = settings.Values.Language;
+  else
+    problems.push_back(settingsPath + ": language must be a language the game has (de or en), not \"" +
+                       settings.Values.Language + "\": German is used");
   if (int status = ParseOptions(argc, argv, options); status >= 0) return status;
 
   // A demo is read whole, and refused, before anything runs.
@@ -208,7 +223,7 @@ int main(int argc, char** argv) {
     base = std::move(h);
   } else {
     // A broken setting is said once, and the game starts with its default.
-    for (const std::string& problem : settings.Problems) std::cerr << "zorblix: " << problem << '\n';
+    for (const std::string& problem : problems) std::cerr << "zorblix: " << problem << '\n';
     KeepChangedSettings(settingsPath, settings.Values, options.Sdl);
     try {
       base = MakeSdlBackend(options.Sdl);
@@ -245,7 +260,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  auto game = std::make_unique<Game>(backend);
+  auto game = std::make_unique<Game>(backend, options.Language);
   if (options.Seed) {
     game->SeedFixed = true;
     game->FixedSeed = *options.Seed;

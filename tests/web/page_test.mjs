@@ -3,8 +3,9 @@
 // through the story to the title menu, whose box is on the canvas pixel for
 // pixel (the opening's music heard on the way), and a tap moves its choice;
 // Enter starts level 1, the hero moves when steered, P and a hidden tab
-// pause, the volume keys are kept. Then the committed demo's time demo
-// gives the desktop program's hash.
+// pause, the volume keys are kept. The game speaks German to a German
+// browser and English to others, and the page's switch and ?lang= choose.
+// Then the committed demo's time demo gives the desktop program's hash.
 //   node tests/web/page_test.mjs build/web build/release/src/zorblix
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -34,6 +35,20 @@ function readBmp(path) {
     rows.push(row);
   }
   return { w, h, rows };
+}
+
+// Whether the menu box of these rows stands at (74, 115) on the page's canvas.
+function menuBoxShown(page, rows) {
+  return page.evaluate((rows) => {
+    const p = window.zorblixPixels();
+    for (let y = 0; y < rows.length; ++y)
+      for (let x = 0; x < rows[y].length; ++x) {
+        if (rows[y][x] === 0x008080) continue;  // the picture's transparent colour
+        const i = ((115 + y) * 320 + 74 + x) * 4;
+        if (((p[i] << 16) | (p[i + 1] << 8) | p[i + 2]) !== rows[y][x]) return false;
+      }
+    return true;
+  }, rows);
 }
 
 const results = [];
@@ -69,7 +84,7 @@ const browser = await puppeteer.launch({
   headless: true,
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required'],
+    `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required', '--lang=en-US'],
 });
 
 try {
@@ -86,24 +101,16 @@ try {
     await until('the music', () => page.evaluate(() => /\.mid$/.test(window.zorblixMusic) && window.zorblixMusicLevel() > 1e-3), 60);
 
     // Esc held through the opening and the story, until the menu's box shows.
-    const box = readBmp(join(root, 'assets/pictures/list1/098.bmp'));
-    const boxShown = (rows) => page.evaluate((rows) => {
-      const p = window.zorblixPixels();
-      for (let y = 0; y < rows.length; ++y)
-        for (let x = 0; x < rows[y].length; ++x) {
-          if (rows[y][x] === 0x008080) continue;  // the picture's transparent colour
-          const i = ((115 + y) * 320 + 74 + x) * 4;
-          if (((p[i] << 16) | (p[i + 1] << 8) | p[i + 2]) !== rows[y][x]) return false;
-        }
-      return true;
-    }, rows);
+    // The browser is an English one: the menu's boxes are the English pictures.
+    const box = readBmp(join(root, 'assets/pictures/en/list1/098.bmp'));
+    const boxShown = (rows) => menuBoxShown(page, rows);
     const menuShown = () => boxShown(box.rows);
     await page.keyboard.down('Escape');
     await until('the title menu', menuShown, 60);
     await page.keyboard.up('Escape');
 
     // A tap (down and up before the game looks again) still moves the choice.
-    const second = readBmp(join(root, 'assets/pictures/list1/099.bmp'));
+    const second = readBmp(join(root, 'assets/pictures/en/list1/099.bmp'));
     await page.keyboard.press('ArrowDown');
     await until('the second entry chosen by a tap', () => boxShown(second.rows), 10);
     await page.keyboard.press('ArrowUp');
@@ -161,6 +168,66 @@ try {
     expect(kept === '80', `music volume kept as ${kept}, not 80`);
     expect(errors.length === 0, `errors on the page: ${errors.join('; ')}`);
     await page.close();
+  });
+
+  await check('German for a German browser, English for others; the switch and ?lang= choose', async () => {
+    const boxes = {
+      de: readBmp(join(root, 'assets/pictures/list1/098.bmp')),
+      en: readBmp(join(root, 'assets/pictures/en/list1/098.bmp')),
+    };
+    // A page in a browser of its own (its own storage) that prefers these
+    // languages.
+    async function open(preferred, query = '') {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument((languages) => {
+        Object.defineProperty(Navigator.prototype, 'languages', { get: () => languages });
+        Object.defineProperty(Navigator.prototype, 'language', { get: () => languages[0] });
+      }, preferred);
+      await page.goto(url + query, { waitUntil: 'load' });
+      return { context, page };
+    }
+    // Starts the game and holds Esc to the title menu: the language of its box.
+    async function menuLanguage(page) {
+      await until('the sign to press a key', () => page.$eval('#sign', (s) => s.textContent !== 'Loading…'), 60);
+      await page.keyboard.press('Space');
+      await until('the first frame', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined), 20);
+      await page.keyboard.down('Escape');
+      const shown = await until('the title menu', async () => {
+        for (const [code, box] of Object.entries(boxes)) if (await menuBoxShown(page, box.rows)) return code;
+        return null;
+      }, 60);
+      await page.keyboard.up('Escape');
+      return shown;
+    }
+    const pageLanguage = (page) => page.evaluate(() => document.documentElement.lang);
+
+    for (const [preferred, query, wanted] of [
+      [['en-GB', 'en'], '', 'en'],
+      [['de-DE', 'de', 'en'], '', 'de'],
+      [['de-AT'], '?lang=en', 'en'],
+    ]) {
+      const { context, page } = await open(preferred, query);
+      const shown = await menuLanguage(page);
+      expect(shown === wanted, `${preferred.join(',')}${query}: the menu in ${shown}, not ${wanted}`);
+      expect(await pageLanguage(page) === wanted, `${preferred.join(',')}${query}: the page in ${await pageLanguage(page)}`);
+      await context.close();
+    }
+    // A browser whose languages the game has not: English.
+    const french = await open(['fr-FR', 'fr']);
+    expect(await pageLanguage(french.page) === 'en', 'a French browser gets no English page');
+    await french.context.close();
+
+    // The switch: a German browser asks for English, and keeps it.
+    const { context, page } = await open(['de-DE', 'de']);
+    await until('the switch', () => page.$eval('#language', (b) => b.textContent === 'English'), 60);
+    expect(/Pfeiltasten/.test(await page.$eval('#help', (h) => h.textContent)), 'the help is not German');
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#language')]);
+    const switched = await menuLanguage(page);
+    expect(switched === 'en', `after the switch the menu is in ${switched}`);
+    const kept = await page.evaluate(() => localStorage.getItem('zorblix.language'));
+    expect(kept === '"en"', `the switch kept ${kept}`);
+    await context.close();
   });
 
   await check('the time demo gives the desktop program\'s hash', async () => {
