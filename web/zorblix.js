@@ -320,6 +320,46 @@
     Module._zx_key(i, 0);
   });
 
+  // ---- Waits -------------------------------------------------------------
+  // Each wait of the game ends when it is due (a time of performance.now()),
+  // as on the desktop, however short. A browser holds a timer set from a
+  // timer's own callback — as each wait of a chain of waits is — to 4 ms at
+  // least, but not one set from a message's: so every timer here is set from
+  // a message, for the whole milliseconds left, and the last half
+  // millisecond passes in messages, which are never held back.
+  const wakeUps = new MessageChannel();
+  let waiting = null;  // { due, asked, resolve }
+  const waitStats = { waits: 0, lateMs: 0, short: 0, shortOnTime: 0 };
+  wakeUps.port1.onmessage = () => {
+    const now = performance.now(), left = waiting.due - now;
+    if (left > 0.5) {
+      setTimeout(() => wakeUps.port2.postMessage(null), Math.max(1, Math.floor(left)));
+    } else if (left > 0) {
+      wakeUps.port2.postMessage(null);
+    } else {
+      const { asked, resolve } = waiting;
+      waiting = null;
+      countWait(asked, -left);
+      resolve();
+    }
+  };
+  // What the page's tests look at: how late the waits ended, the short ones
+  // (2 ms at most) apart.
+  function countWait(asked, lateMs) {
+    waitStats.waits += 1;
+    waitStats.lateMs += lateMs;
+    if (asked > 2) return;
+    waitStats.short += 1;
+    if (lateMs < 1) waitStats.shortOnTime += 1;
+  }
+  function waitUntil(due) {
+    return new Promise((resolve) => {
+      waiting = { due, asked: due - performance.now(), resolve };
+      wakeUps.port2.postMessage(null);
+    });
+  }
+  window.zorblixWaitStats = () => ({ ...waitStats });
+
   // ---- Messages ----------------------------------------------------------
   function say(text) {
     const m = $('message');
@@ -373,7 +413,7 @@
 
   window.Module = {
     zorblix: {
-      watchKeys, paused, present, playWave, playMusic, stopMusic, showCursor,
+      watchKeys, paused, present, playWave, playMusic, stopMusic, showCursor, waitUntil,
       nextFrame: () => new Promise((resolve) => requestAnimationFrame(() => resolve())),
       showError: (message) => say(message),
       timeDemoDone: (ticks, seconds, hash) => {
@@ -437,6 +477,17 @@
     return {};
   };
 
+  // ---- Offline -----------------------------------------------------------
+  // After the first visit the service worker keeps every file of the page:
+  // the game starts and plays with music without the network.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    // Once the page has loaded: the game's own files come first.
+    window.addEventListener('load', () => navigator.serviceWorker.register('service_worker.js')
+      .catch((e) => console.warn('zorblix: the page will not work offline:', e)));
+  }
+
+  keepForOffline();
   fit();
   files.then((bytes) => {
     Module.getPreloadedPackage = () => bytes;

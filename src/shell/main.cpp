@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -21,6 +22,7 @@
 #include "maze/maze.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_music.h"
 #include "shell/data_folder.h"
 #include "platform/user_files.h"
 #include "shell/demo.h"
@@ -220,6 +222,15 @@ int main(int argc, char** argv) {
     return kCannotGoOn;
   }
 
+  // The files the program writes are opened before any window: one that
+  // cannot be (a pipe that nothing reads, a folder) stops it at once.
+  OutputFile record, trace;
+  for (auto [file, path] : {std::pair{&record, &options.Record}, std::pair{&trace, &options.Trace}})
+    if (!path->empty() && !file->Open(*path)) {
+      std::cerr << "zorblix: " << file->Error() << '\n';
+      return kCannotGoOn;
+    }
+
   std::unique_ptr<Backend> base;
   HeadlessBackend* headless = nullptr;
   if (options.Headless || !options.TimeDemo.empty()) {
@@ -246,22 +257,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<Backend> wrapper;
   if (!options.Record.empty()) {
     if (!options.Seed) options.Seed = base->ClockMs();
-    try {
-      wrapper = std::make_unique<RecordingBackend>(*base, options.Record, *options.Seed, options.Sdl.TickMs);
-    } catch (const DemoError& e) {
-      std::cerr << "zorblix: " << e.what() << '\n';
-      return kCannotGoOn;
-    }
+    wrapper = std::make_unique<RecordingBackend>(*base, std::move(record), *options.Seed, options.Sdl.TickMs);
   } else if (!options.Play.empty() && !headless) {
     wrapper = std::make_unique<PlaybackBackend>(*base, demo.Runs);
   }
   Backend& backend = wrapper ? *wrapper : *base;
 
-  OutputFile trace;
-  if (!options.Trace.empty() && !trace.Open(options.Trace)) {
-    std::cerr << "zorblix: " << trace.Error() << '\n';
-    return kCannotGoOn;
-  }
   auto* recorder = dynamic_cast<RecordingBackend*>(wrapper.get());
   // The demo's end and the trace's last lines are written before anything
   // can stop the program for good (a signal during the error message box).
@@ -299,6 +300,11 @@ int main(int argc, char** argv) {
     // The window was closed, a signal came or the demo ran out: leave at
     // once, wherever the game was.
     ticks = headless ? headless->Ticks : 0;
+  } catch (const SoundFontError& e) {
+    // The SoundFont named on the command line turned out not to load.
+    finishFiles();
+    std::cerr << "zorblix: " << e.what() << '\n';
+    status = 1;
   } catch (const LevelError& e) {
     finishFiles();
     backend.ShowError(std::string("Zorblix cannot go on: ") + e.what() + " (in " + data.Found + ")");

@@ -19,7 +19,7 @@ TEST(Overlay, PauseSignCoversOnlyBlackInPlay) {
   for (const auto& entry : fs::directory_iterator(fs::path(ZORBLIX_SOURCE_DIR) / "tests" / "golden" / "frames")) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("level-", 0) != 0 || !std::isdigit(static_cast<unsigned char>(name[6]))) continue;  // play
-    PngImage frame;
+    Image frame;
     std::string error;
     ASSERT_TRUE(ReadPng(entry.path().string(), frame, error)) << error;
     ASSERT_EQ(frame.Width, Surface::Width);

@@ -20,10 +20,10 @@ constexpr int kEnlargedFrom = 48;
 
 // The picture enlarged by the largest whole factor that fits a size x size
 // square, centred; its transparent colour and the margin are see-through.
-PngImage Icon(const Picture& sprite, Rgb key, int size) {
+Image Icon(const Picture& sprite, Rgb key, int size) {
   const int factor = std::max(1, std::min(size / sprite.w, size / sprite.h));
   const int left = (size - sprite.w * factor) / 2, top = (size - sprite.h * factor) / 2;
-  PngImage icon{size, size, std::vector<std::uint32_t>(std::size_t(size) * size, 0), true};
+  Image icon{size, size, std::vector<std::uint32_t>(std::size_t(size) * size, 0), true};
   for (int y = 0; y < sprite.h * factor; ++y)
     for (int x = 0; x < sprite.w * factor; ++x) {
       const Rgb c = sprite.At(x / factor, y / factor);
@@ -53,7 +53,7 @@ bool WriteIcons(const std::string& dir, const Studio& studio, std::string& error
   const Picture sprite = hero->make(studio);
   for (int size : kIconSizes) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
-    const PngImage icon = size < kEnlargedFrom ? Icon(HeroIcon(size), *hero->key, size) : Icon(sprite, *hero->key, size);
+    const Image icon = size < kEnlargedFrom ? Icon(HeroIcon(size), *hero->key, size) : Icon(sprite, *hero->key, size);
     if (!WritePng((std::filesystem::path(dir) / name).string(), icon, error)) return false;
   }
   return true;

@@ -20,12 +20,12 @@ namespace {
 // The sizes a desktop asks a window for: a panel's, a task switcher's, a dock's.
 constexpr int IconSizes[] = {16, 32, 48, 64, 128};
 
-std::vector<PngImage> EmbeddedIcons() {
-  std::vector<PngImage> icons;
+std::vector<Image> EmbeddedIcons() {
+  std::vector<Image> icons;
   for (int size : IconSizes) {
     const std::string name = "icons/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
     const auto bytes = FindEmbedded(name);
-    PngImage icon;
+    Image icon;
     std::string error;
     if (!bytes) continue;
     if (ReadPngBytes(*bytes, name, icon, error) && icon.Alpha)
@@ -38,7 +38,7 @@ std::vector<PngImage> EmbeddedIcons() {
 
 // _NET_WM_ICON: for each picture its width, its height and its pixels as
 // ARGB, one after another; Xlib takes 32-bit properties as longs.
-void SetX11Icons(SDL_Window* window, const std::vector<PngImage>& icons) {
+void SetX11Icons(SDL_Window* window, const std::vector<Image>& icons) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
@@ -50,7 +50,7 @@ void SetX11Icons(SDL_Window* window, const std::vector<PngImage>& icons) {
   auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XFlush"));
   if (!internAtom || !changeProperty || !flush) return;
   std::vector<long> data;
-  for (const PngImage& icon : icons) {
+  for (const Image& icon : icons) {
     data.push_back(icon.Width);
     data.push_back(icon.Height);
     data.insert(data.end(), icon.Pixels.begin(), icon.Pixels.end());
@@ -69,10 +69,10 @@ void NameWindowClass() {
 }
 
 void SetWindowIcons(SDL_Window* window) {
-  std::vector<PngImage> icons = EmbeddedIcons();
+  std::vector<Image> icons = EmbeddedIcons();
   if (icons.empty()) return;
   // SDL's own way gives the window the largest; other systems than X11 scale it.
-  PngImage& largest = icons.back();
+  Image& largest = icons.back();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(largest.Pixels.data(), largest.Width, largest.Height, 32,
                                                             largest.Width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (surface) {
