@@ -23,7 +23,7 @@ export SDL_AUDIODRIVER=dummy
 export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
 
 # Polls the command given, every tenth of a second at most, up to the seconds given.
-wait_until() {
+poll_until() {
   local end=$(($(date +%s) + $1))
   shift
   while [ "$(date +%s)" -le "$end" ]; do
@@ -39,7 +39,7 @@ evilwm >/dev/null 2>"$work/wm.log" &
 wm_pid=$!
 # The window manager is in charge once it names itself on the root window.
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until 10 wm_running || fail "the window manager did not start: $(cat "$work/wm.log")"
+poll_until 10 wm_running || fail "the window manager did not start: $(cat "$work/wm.log")"
 
 cd "$data" || fail "no data folder $data"
 "$game" --window --scale 2 --trace "$work/trace.jsonl" >"$work/stdout" 2>"$work/stderr" &
@@ -86,7 +86,7 @@ shows_fitted() {
 }
 # Waits for the window to take the size given and to show REFERENCE fitted to it.
 expect_fitted() {
-  wait_until 10 has_size "$2" && wait_until 10 shows_fitted "$1" && return 0
+  poll_until 10 has_size "$2" && poll_until 10 shows_fitted "$1" && return 0
   fail "$3: the window ($(size)) does not show the picture fitted to $2: $diff_pixels of its pixels differ, \
 the black around it is at most $outside"
 }
@@ -103,7 +103,7 @@ to_menu() {
   cp "$here/../golden/frames/menu-entry-1.png" "$work/menu-golden.png"
   for _ in 1 2 3 4 5; do
     timeout 5 xdotool key Escape 2>/dev/null
-    wait_until 6 in_menu && return 0
+    poll_until 6 in_menu && return 0
   done
   fail "the title menu never showed"
 }
@@ -114,15 +114,15 @@ played() { [ "$(ticks)" -ge 200 ]; }
 
 case $mode in
   redraw | paused)
-    wait_until 10 has_size 640x480 || fail "the window is $(size) at the start, not 640x480"
+    poll_until 10 has_size 640x480 || fail "the window is $(size) at the start, not 640x480"
     to_menu
     if [ "$mode" = paused ]; then
       timeout 5 xdotool key Return 2>/dev/null  # a new game
-      wait_until 30 played || fail "the game was not played: $(ticks) ticks"
+      poll_until 30 played || fail "the game was not played: $(ticks) ticks"
       timeout 5 xdotool key p 2>/dev/null
-      wait_until 10 sign_shown || fail "no pause sign"
+      poll_until 10 sign_shown || fail "no pause sign"
     fi
-    wait_until 10 still || fail "the picture does not stand still"
+    poll_until 10 still || fail "the picture does not stand still"
     shot before
     game_picture before 640 480 before
     timeout 5 xdotool key alt+Return 2>/dev/null
@@ -135,7 +135,7 @@ case $mode in
     xlogo -geometry 1280x800+0+0 2>/dev/null &
     cover_pid=$!
     covered() { timeout 5 xdotool search --name '^xlogo$' >/dev/null 2>&1; }
-    wait_until 10 covered || fail "no window to cover the game's"
+    poll_until 10 covered || fail "no window to cover the game's"
     kill "$cover_pid"
     wait "$cover_pid" 2>/dev/null
     expect_fitted before 900x500 "after another window covered it and went"
