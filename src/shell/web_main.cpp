@@ -33,12 +33,12 @@ namespace {
 
 // The game of the page, for the page's tests to look at.
 Game* TheGame = nullptr;
-long long TheTicks = 0;
+long long TheTicks = 0;  // ticks run so far
 
 // Runs the game timer until the game ends; a demo that runs out ends it too.
 long long Run(Game& game, Backend& backend, HeadlessBackend* headless, int& status) {
   try {
-    return RunTimer1(game);
+    return RunTimer1(game, [](long long tick) { TheTicks = tick; });
   } catch (const ProgramClosing&) {
     return headless ? headless->Ticks : 0;
   } catch (const LevelError& e) {
