@@ -3,12 +3,15 @@
 // /data. "--play FILE" plays a demo back on the page; "--timedemo FILE"
 // replays it headless as fast as it goes and tells the page the ticks, the
 // time and the hash, which are the desktop program's for the same demo.
+// "--music-volume N" and "--effects-volume N" are the volumes the page kept.
 #include <emscripten.h>
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "core/catalogue.h"
+#include "core/numbers.h"
 #include "platform/web/web_backend.h"
 #include "shell/demo.h"
 #include "shell/run.h"
@@ -25,6 +28,12 @@ namespace {
 // The game of the page, for the page's tests to look at.
 const Game* TheGame = nullptr;
 
+// A volume the page kept, if it is one.
+void ReadVolume(std::string_view text, int& volume) {
+  int v = 0;
+  if (ParseNumber(text, v) && v >= 0 && v <= 100) volume = v;
+}
+
 }  // namespace
 
 // One line of JSON about the game now (see TraceLine), or "" before it starts.
@@ -34,6 +43,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zx_trace() {
   return line.c_str();
 }
 
+// What the page needs of the program (see PageTable), once it has loaded.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zx_port() {
+  static const std::string table = PageTable(KeyMap());
+  return table.c_str();
+}
+
 int main(int argc, char** argv) {
   RunOptions options;
   WebOptions web;
@@ -41,6 +56,8 @@ int main(int argc, char** argv) {
     const std::string_view a = argv[i], v = argv[i + 1];
     if (a == "--timedemo") options.TimeDemo = v;
     if (a == "--play") options.Play = v;
+    if (a == "--music-volume") ReadVolume(v, web.MusicVolume);
+    if (a == "--effects-volume") ReadVolume(v, web.EffectsVolume);
   }
 
   bool refused = false;

@@ -1,7 +1,8 @@
 // The web edition in Debian's Chromium, headless, driven by puppeteer-core:
 // the page loads from a local server, a key starts it, Esc held goes
 // through the story to the title menu, whose box is on the canvas pixel for
-// pixel (the opening's music heard on the way), and a tap moves its choice;
+// pixel (the opening's music heard on the way), and a tap moves its choice,
+// as does an input state the page presses itself;
 // Enter starts level 1, the hero moves when steered, P and a hidden tab
 // pause, the volume keys are kept. Then the committed demo's time demo
 // gives the desktop program's hash.
@@ -108,6 +109,16 @@ try {
     await until('the second entry chosen by a tap', () => boxShown(second.rows), 10);
     await page.keyboard.press('ArrowUp');
     await until('the first entry chosen again', menuShown, 10);
+    // The page presses an input state itself, as touch controls will: a
+    // tap of a state, down and up at once, is seen as a key's tap is.
+    const pressState = (state) => page.evaluate((state) => {
+      window.zorblixPress(state, true);
+      window.zorblixPress(state, false);
+    }, state);
+    await pressState('KeyDown');
+    await until('the second entry chosen by a state pressed', () => boxShown(second.rows), 10);
+    await pressState('KeyUp');
+    await until('the first entry chosen again by a state pressed', menuShown, 10);
 
     const trace = () => page.evaluate(() => window.zorblixTrace());
     await page.keyboard.down('Enter');
