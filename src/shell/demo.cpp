@@ -191,6 +191,9 @@ std::string TraceLine(const Game& g, long long tick) {
   ghost("Pinky", g.PinkyX, g.PinkyY, g.PinkyDir, g.PinkyScared);
   ghost("Clyde", g.ClydeX, g.ClydeY, g.ClydeDir, g.ClydeScared);
   o << ",\"SpeedMode\":" << g.SpeedMode << ",\"TickParity\":" << g.TickParity << ",\"FruitClock\":" << g.FruitClock
-    << '}';
+    << ",\"LevelsCleared\":" << g.LevelsCleared << ",\"BonusLifeArmed\":[";
+  // The score thresholds whose extra life is still to come, 10,000 first.
+  for (std::size_t i = 0; i < g.BonusLifeArmed.size(); ++i) o << (i ? "," : "") << g.BonusLifeArmed[i];
+  o << "]}";
   return o.str();
 }

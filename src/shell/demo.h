@@ -108,5 +108,6 @@ class PlaybackBackend : public ForwardingBackend {
 std::uint64_t GameHash(const Game& g);
 
 // One line of JSON with what a tick left: tick, level, lives, score, the
-// hero and each ghost, the speed, the parity and the bonus-item clock.
+// hero and each ghost, the speed, the parity, the bonus-item clock, the
+// levels cleared in this game and the extra lives still to come for a score.
 std::string TraceLine(const Game& g, long long tick);

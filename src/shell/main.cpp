@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/numbers.h"
+#include "core/words.h"
 #include "platform/sdl/sdl_backend.h"
 #include "shell/data_folder.h"
 #include "shell/run.h"
@@ -39,6 +41,7 @@ constexpr const char* Usage =
     "  --headless        no window or sound, on a virtual clock: keys from --play FILE, else end at once\n"
     "  --data DIR        take the level and music files from DIR\n"
     "  --soundfont FILE  play the music with this General MIDI SoundFont (.sf2 or .sf3)\n"
+    "  --language CODE   the language of the game's words: de (German, the default) or en (English)\n"
     "  --help            show this text and end\n"
     "  --version         show the version and end\n"
     "\n"
@@ -84,6 +87,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ok = hasValue && !v.empty();  // an empty name is no file, not "none given"
       RunOptions& r = o.Run;
       (a == "--record" ? r.Record : a == "--play" ? r.Play : a == "--timedemo" ? r.TimeDemo : r.Trace) = v;
+      ++i;
+    } else if (a == "--language") {
+      ok = hasValue && HasLanguage(v);
+      o.Run.Language = v;
       ++i;
     } else if (a == "--data" || a == "--soundfont") {
       ok = hasValue && !v.empty();
@@ -156,13 +163,20 @@ int main(int argc, char** argv) {
   const std::string settingsPath = SettingsPath();
   const SettingsRead settings = settingsPath.empty() ? SettingsRead{} : ReadSettings(settingsPath);
   ApplySettings(settings.Values, options.Sdl);
+  // A language the game does not have is said with the other broken settings.
+  std::vector<std::string> problems = settings.Problems;
+  if (HasLanguage(settings.Values.Language))
+    options.Run.Language = settings.Values.Language;
+  else
+    problems.push_back(settingsPath + ": language must be a language the game has (de or en), not \"" +
+                       settings.Values.Language + "\": German is used");
   if (int status = ParseOptions(argc, argv, options); status >= 0) return status;
 
   RunHooks hooks;
   hooks.FindData = [&] { return FindData(options.Data); };
   hooks.OpenBackend = [&](double tickMs) {
     // A broken setting is said once, and the game starts with its default.
-    for (const std::string& problem : settings.Problems) std::cerr << "zorblix: " << problem << '\n';
+    for (const std::string& problem : problems) std::cerr << "zorblix: " << problem << '\n';
     KeepChangedSettings(settingsPath, settings.Values, options.Sdl);
     options.Sdl.TickMs = tickMs;
     return MakeSdlBackend(options.Sdl);

@@ -104,7 +104,7 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
     return 1;
   }
 
-  auto game = std::make_unique<Game>(backend);
+  auto game = std::make_unique<Game>(backend, options.Language);
   if (options.Seed) {
     game->SeedFixed = true;
     game->FixedSeed = *options.Seed;
@@ -114,13 +114,16 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
   long long ticks = 0;
   int status = 0;
   try {
-    std::function<void(long long)> traceTick;
-    if (trace.IsOpen())
-      traceTick = [&](long long tick) {
-        trace.Stream() << TraceLine(*game, tick) << '\n';
-        trace.Check();
+    std::function<void(long long)> afterTick;
+    if (trace.IsOpen() || hooks.AfterTick)
+      afterTick = [&](long long tick) {
+        if (trace.IsOpen()) {
+          trace.Stream() << TraceLine(*game, tick) << '\n';
+          trace.Check();
+        }
+        if (hooks.AfterTick) hooks.AfterTick(tick);
       };
-    ticks = RunTimer1(*game, traceTick);
+    ticks = RunTimer1(*game, afterTick);
   } catch (const ProgramClosing&) {
     // The window was closed, a signal came or the demo ran out: leave at
     // once, wherever the game was.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/words.h"
 #include "platform/backend.h"
 
 struct Game;
@@ -22,6 +23,7 @@ struct RunOptions {
   double TickMs = 15.625;             // else the demo's
   std::string Record, Play, TimeDemo, Trace;
   bool Headless = false;              // no window: keys from the demo played, else the run ends at once
+  std::string Language = std::string(GameLanguage);  // of the game's words
 };
 
 struct RunHooks {
@@ -34,8 +36,9 @@ struct RunHooks {
   // Says why the run cannot start (a bad demo, no display, a file that
   // cannot be written); by default "zorblix: why" on the error stream.
   std::function<void(const std::string& why)> Refuse;
-  // The game while it runs, and nullptr after.
+  // The game while it runs, and nullptr after; the ticks run so far, after each.
   std::function<void(const Game* game)> Playing;
+  std::function<void(long long tick)> AfterTick;
   // The time demo's result, after it is printed.
   std::function<void(long long ticks, double seconds, std::uint64_t hash)> TimeDemoDone;
 };

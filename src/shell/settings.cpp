@@ -33,6 +33,7 @@ const std::vector<SettingKey> SettingKeys = [] {
     {"effects-volume", "the sound effects' volume, 0 to 100 ([ and ] in the game)", &Settings::EffectsVolume, 0, 100},
     {"loop-music", "yes: each piece of music starts again when it ends; no: it plays once", &Settings::LoopMusic},
     {"soundfont", "the General MIDI SoundFont for the music (empty: the system's own)", &Settings::SoundFont},
+    {"language", "the language of the game's words: de (German, the game's own) or en (English)", &Settings::Language},
   };
   static std::vector<std::string> names;  // the settings' names live as long as the program
   names.reserve(KeyMap().size());

@@ -31,6 +31,7 @@ struct Settings {
   int EffectsVolume = 100;  // percent
   bool LoopMusic = false;   // each piece starts again when it ends
   std::string SoundFont;    // the General MIDI SoundFont; empty: looked for in the usual places
+  std::string Language = "de";  // the language of the words the player reads
   // More keys for each input state, by name ("W Keypad9"); the key map's own keys always work.
   std::array<std::string, 15> ExtraKeys;
 };

@@ -1,8 +1,9 @@
 // The web edition's entry: the page calls it once the player has pressed a
 // key (browsers start sound only then), with the level files and music in
-// /data. "--play FILE" plays a demo back on the page; "--timedemo FILE"
-// replays it headless as fast as it goes and tells the page the ticks, the
-// time and the hash, which are the desktop program's for the same demo.
+// /data. "--language CODE" chooses the game's words; "--play FILE" plays a
+// demo back on the page; "--timedemo FILE" replays it headless as fast as it
+// goes and tells the page the ticks, the time and the hash, which are the
+// desktop program's for the same demo.
 // "--music-volume N" and "--effects-volume N" are the volumes the page kept.
 #include <emscripten.h>
 
@@ -12,6 +13,7 @@
 
 #include "core/catalogue.h"
 #include "core/numbers.h"
+#include "core/words.h"
 #include "platform/web/web_backend.h"
 #include "shell/demo.h"
 #include "shell/run.h"
@@ -25,8 +27,9 @@ EM_JS(void, zx_game_ended, (const char* why), { Module.zorblix.gameEnded(UTF8ToS
 
 namespace {
 
-// The game of the page, for the page's tests to look at.
+// The game of the page, for the page's tests to look at, and the ticks it has run.
 const Game* TheGame = nullptr;
+long long TheTicks = 0;
 
 // A volume the page kept, if it is one.
 void ReadVolume(std::string_view text, int& volume) {
@@ -39,7 +42,7 @@ void ReadVolume(std::string_view text, int& volume) {
 // One line of JSON about the game now (see TraceLine), or "" before it starts.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zx_trace() {
   static std::string line;
-  line = TheGame ? TraceLine(*TheGame, 0) : "";
+  line = TheGame ? TraceLine(*TheGame, TheTicks) : "";
   return line.c_str();
 }
 
@@ -56,9 +59,12 @@ int main(int argc, char** argv) {
     const std::string_view a = argv[i], v = argv[i + 1];
     if (a == "--timedemo") options.TimeDemo = v;
     if (a == "--play") options.Play = v;
+    if (a == "--language") options.Language = v;
     if (a == "--music-volume") ReadVolume(v, web.MusicVolume);
     if (a == "--effects-volume") ReadVolume(v, web.EffectsVolume);
   }
+  // The page chooses the language: the browser's, its switch, or ?lang=.
+  if (!HasLanguage(options.Language)) options.Language = GameLanguage;
 
   bool refused = false;
   RunHooks hooks;
@@ -72,6 +78,7 @@ int main(int argc, char** argv) {
     refused = true;
   };
   hooks.Playing = [](const Game* game) { TheGame = game; };
+  hooks.AfterTick = [](long long tick) { TheTicks = tick; };
   hooks.TimeDemoDone = [](long long ticks, double seconds, std::uint64_t hash) {
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));

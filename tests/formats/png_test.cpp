@@ -4,12 +4,17 @@
 #include <fstream>
 
 #include "formats/png.h"
+#include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Temp(const std::string& name) { return fs::path(::testing::TempDir()) / name; }
+// A file in this test program's own folder.
+fs::path Temp(const std::string& name) {
+  static const TempFolder folder("png-test");
+  return folder.path / name;
+}
 
 TEST(Png, WrittenPictureReadsBackPixelForPixel) {
   // An opaque picture, and one whose pixels carry their opacity (the icons).

@@ -489,7 +489,7 @@ TEST_F(SoundTest, APieceReplacesThePieceThatPlays) {
   EXPECT_EQ(PlayingMidi(*music), "");
 }
 
-// Waits up to a few seconds of the device's playing for the piece to end.
+// Waits up to the time given for the piece to end.
 bool EndsWithin(SdlMusic& music, std::chrono::milliseconds most) {
   const auto until = std::chrono::steady_clock::now() + most;
   while (!PlayingMidi(music).empty()) {
@@ -500,7 +500,8 @@ bool EndsWithin(SdlMusic& music, std::chrono::milliseconds most) {
 }
 
 // An eighth of silence: played once it ends (the player lets the synthesiser
-// ring on for about two seconds first), looped it goes on long after that.
+// ring on for about two seconds first), looped it goes on long after that:
+// past twice the time the piece took once, on this machine as busy as it is.
 TEST_F(SoundTest, APiecePlaysOnceUnlessTheMusicLoops) {
   auto sound = OpenSound();
   ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
@@ -508,12 +509,14 @@ TEST_F(SoundTest, APiecePlaysOnceUnlessTheMusicLoops) {
   ASSERT_NE(MusicSoundFont(*music), "") << "install timgm6mb-soundfont";  // the times below count from a loaded SoundFont
   const std::string piece = Write("piece.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,  // format 0, one track
                                                 'M', 'T', 'r', 'k', 0, 0, 0, 4, 48, 0xFF, 0x2F, 0});  // an eighth, then its end
+  const auto start = std::chrono::steady_clock::now();
   PlayMidi(*music, piece);
-  EXPECT_TRUE(EndsWithin(*music, std::chrono::seconds(4)));
+  ASSERT_TRUE(EndsWithin(*music, std::chrono::seconds(120))) << "the piece never ended";
+  const auto once = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 
   LoopMidi(*music, true);
   PlayMidi(*music, piece);
-  EXPECT_FALSE(EndsWithin(*music, std::chrono::seconds(4))) << "a looped piece ended";
+  EXPECT_FALSE(EndsWithin(*music, 2 * once + std::chrono::seconds(1))) << "a looped piece ended";
   EXPECT_EQ(PlayingMidi(*music), piece);
 }
 

@@ -14,7 +14,7 @@ fail() {
   exit 1
 }
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZORBLIX_STATS=1
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp}"
 printf 'zorblix-demo 1\nseed 1\n40 -\nend\n' >"$work/short.demo"
 ln -s /usr/share/sounds/sf2/TimGM6mb.sf2 "$work/mine.sf2"
 cd "$work" || exit 1

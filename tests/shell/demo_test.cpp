@@ -5,6 +5,7 @@
 #include "game_fixture.h"
 #include "shell/demo.h"
 #include "shell/shell.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ TEST(Demo, MalformedDemosAreRefusedNamingTheLine) {
       {"zorblix-demo 1\n4 KeyUp\nend\n", 3},              // no seed
       {"zorblix-demo 1\nseed 1\nend\n3 KeyUp\n", 4},      // something after the end
       {"zorblix-demo 1\nseed 1\nhello\nend\n", 3},
+      {"zorblix-demo 1\nseed 1\nseed 2\nend\n", 3},               // a second seed
+      {"zorblix-demo 1\nseed 1\ntick-ms 10\ntick-ms 10\nend\n", 4},  // a second period
+      {"zorblix-demo 1\nseed 1\n3 KeyUp\nseed 2\nend\n", 4},       // a seed after the first run
+      {"zorblix-demo 1\n3 KeyUp\nseed 2\nend\n", 3},                // the only seed, after a run
+      {"zorblix-demo 1\nseed 1\n3 KeyUp\ntick-ms 10\nend\n", 4},   // a period after the first run
   };
   for (const auto& [text, line] : cases) {
     try {
@@ -94,7 +100,8 @@ TEST(Demo, SameDemoSameHash) {
 }
 
 TEST(Demo, RecordedRunPlaysBackToTheSameState) {
-  const std::string path = ::testing::TempDir() + "recorded.demo";
+  const TempFolder folder("demo-test");
+  const std::string path = (folder.path / "recorded.demo").string();
   const Demo script = ParseDemo(WalkLeft);
   std::uint64_t recordedHash = 0;
   {
@@ -111,7 +118,6 @@ TEST(Demo, RecordedRunPlaysBackToTheSameState) {
   const Demo recorded = LoadDemo(path);
   EXPECT_EQ(recorded.Seed, 42u);
   EXPECT_EQ(PlayDemo(recorded), recordedHash);
-  std::filesystem::remove(path);
 }
 
 }  // namespace
