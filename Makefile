@@ -10,7 +10,7 @@
 #   make package                    build/package/zorblix_<version>_<arch>.deb
 
 PACKAGES := g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
-            libfluidsynth-dev fluidsynth timgm6mb-soundfont libgtest-dev \
+            libfluidsynth-dev libglib2.0-dev fluidsynth timgm6mb-soundfont libgtest-dev \
             libbenchmark-dev xvfb xauth xdotool evilwm x11-apps x11-utils imagemagick sox \
             libpng-dev desktop-file-utils appstream lintian man-db groff dpkg-dev file \
             clang libclang-rt-14-dev
@@ -121,7 +121,7 @@ test-web: web build
 # through the SDL backend (in a virtual 1280 x 800 screen when no display is set).
 bench: build
 	build/release/bench/bench_tick
-	for b in bench_present bench_latency; do \
+	for b in bench_present bench_latency bench_screenshot; do \
 	  if [ -n "$$DISPLAY" ]; then build/release/bench/$$b; \
 	  else xvfb-run -a -s "-screen 0 1280x800x24 -noreset" build/release/bench/$$b; fi || exit 1; done
 	cd data && ../$(GAME) --timedemo ../bench/play.demo

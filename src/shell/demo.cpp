@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 
 #include "core/catalogue.h"
 #include "core/game.h"
@@ -111,9 +112,8 @@ Demo LoadDemo(const std::string& path) {
   }
 }
 
-RecordingBackend::RecordingBackend(Backend& inner, const std::string& path, std::uint64_t seed, double tickMs)
-    : ForwardingBackend(inner) {
-  if (!out_.Open(path)) throw DemoError(out_.Error());
+RecordingBackend::RecordingBackend(Backend& inner, OutputFile out, std::uint64_t seed, double tickMs)
+    : ForwardingBackend(inner), out_(std::move(out)) {
   out_.Stream() << DemoHeader(seed, tickMs);
   out_.Flush();
 }

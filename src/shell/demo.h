@@ -76,7 +76,8 @@ class ForwardingBackend : public Backend {
 // after the game.
 class RecordingBackend : public ForwardingBackend {
  public:
-  RecordingBackend(Backend& inner, const std::string& path, std::uint64_t seed, double tickMs);
+  // out is open already: the demo's file is opened before any window.
+  RecordingBackend(Backend& inner, OutputFile out, std::uint64_t seed, double tickMs);
   ~RecordingBackend() override;
   void Finish();
   InputStates PollInput(std::span<const KeyBinding> keyMap) override;

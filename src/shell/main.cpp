@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/catalogue.h"
 #include "core/numbers.h"
 #include "core/words.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_music.h"
 #include "shell/data_folder.h"
 #include "shell/run.h"
 #include "shell/settings.h"
@@ -181,5 +183,7 @@ int main(int argc, char** argv) {
     options.Sdl.TickMs = tickMs;
     return MakeSdlBackend(options.Sdl);
   };
+  // The SoundFont named on the command line turned out not to load.
+  hooks.EndsTheRun = [](const std::exception& e) { return dynamic_cast<const SoundFontError*>(&e) != nullptr; };
   return RunGame(options.Run, hooks);
 }

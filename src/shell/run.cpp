@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "core/game.h"
 #include "maze/maze.h"
@@ -48,6 +49,15 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
   const std::string data = hooks.FindData();
   if (data.empty()) return 1;
 
+  // The files the program writes are opened before any window: one that
+  // cannot be (a pipe that nothing reads, a folder) stops it at once.
+  OutputFile record, trace;
+  for (auto [file, path] : {std::pair{&record, &options.Record}, std::pair{&trace, &options.Trace}})
+    if (!path->empty() && !file->Open(*path)) {
+      refuse(file->Error());
+      return 2;
+    }
+
   std::unique_ptr<Backend> base;
   HeadlessBackend* headless = nullptr;
   if (options.Headless || !options.TimeDemo.empty()) {
@@ -71,22 +81,12 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
   std::unique_ptr<Backend> wrapper;
   if (!options.Record.empty()) {
     if (!options.Seed) options.Seed = base->ClockMs();
-    try {
-      wrapper = std::make_unique<RecordingBackend>(*base, options.Record, *options.Seed, options.TickMs);
-    } catch (const DemoError& e) {
-      refuse(e.what());
-      return 2;
-    }
+    wrapper = std::make_unique<RecordingBackend>(*base, std::move(record), *options.Seed, options.TickMs);
   } else if (!options.Play.empty() && !headless) {
     wrapper = std::make_unique<PlaybackBackend>(*base, demo.Runs);
   }
   Backend& backend = wrapper ? *wrapper : *base;
 
-  OutputFile trace;
-  if (!options.Trace.empty() && !trace.Open(options.Trace)) {
-    refuse(trace.Error());
-    return 2;
-  }
   auto* recorder = dynamic_cast<RecordingBackend*>(wrapper.get());
   // The demo's end and the trace's last lines are written before anything
   // can stop the program for good (a signal during the error message box).
@@ -131,6 +131,11 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
   } catch (const LevelError& e) {
     finishFiles();
     backend.ShowError(std::string("Zorblix cannot go on: ") + e.what() + " (in " + data + ")");
+    status = 1;
+  } catch (const std::exception& e) {
+    if (!hooks.EndsTheRun || !hooks.EndsTheRun(e)) throw;
+    finishFiles();
+    refuse(e.what());
     status = 1;
   }
   finishFiles();

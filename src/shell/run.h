@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +40,9 @@ struct RunHooks {
   // The game while it runs, and nullptr after; the ticks run so far, after each.
   std::function<void(const Game* game)> Playing;
   std::function<void(long long tick)> AfterTick;
+  // Whether an error thrown during play ends the run with its message and
+  // status 1, as an error in a level file does; else it goes on up.
+  std::function<bool(const std::exception& e)> EndsTheRun;
   // The time demo's result, after it is printed.
   std::function<void(long long ticks, double seconds, std::uint64_t hash)> TimeDemoDone;
 };

@@ -137,7 +137,7 @@ class FrameCatcher : public ForwardingBackend {
   // A line for every present, with the polls and ticks so far and the
   // sounds since the present before: to choose frames by.
   void LogTo(const std::string& path) { log_.open(path, std::ios::trunc); }
-  std::map<std::string, PngImage> Frames;
+  std::map<std::string, Image> Frames;
   std::vector<std::uint64_t> Stretches;
   long long Presents() const { return presents_; }
   void Finish() {
@@ -243,7 +243,7 @@ struct Outcome {
 
 struct Replay {
   Outcome Result;
-  std::map<std::string, PngImage> Frames;
+  std::map<std::string, Image> Frames;
   std::set<std::string> Texts;  // every text the canvas wrote
 };
 
@@ -335,14 +335,14 @@ fs::path FramePath(const std::string& name) { return GoldenDir / "frames" / (nam
 // Compares a frame with its picture; on a difference writes the frame, the
 // expected picture and a picture of the differing pixels (red, over the
 // expected picture dimmed) and says where they are.
-std::string CompareFrame(const std::string& name, const PngImage& got) {
+std::string CompareFrame(const std::string& name, const Image& got) {
   const fs::path base = FailureDir / name;
   for (const char* suffix : {".png", ".expected.png", ".diff.png"}) fs::remove(base.string() + suffix);
-  PngImage want;
+  Image want;
   std::string error;
   if (!ReadPng(FramePath(name).string(), want, error)) return error + " (make golden-bless makes it)";
   if (want.Width == got.Width && want.Height == got.Height && want.Pixels == got.Pixels) return "";
-  PngImage diff = got;
+  Image diff = got;
   int differing = 0;
   if (want.Pixels.size() == got.Pixels.size()) {
     for (std::size_t i = 0; i < got.Pixels.size(); ++i) {

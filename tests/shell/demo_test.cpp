@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "game_fixture.h"
 #include "shell/demo.h"
@@ -107,7 +108,9 @@ TEST(Demo, RecordedRunPlaysBackToTheSameState) {
   {
     HeadlessBackend inner;
     inner.SetKeyScript(script.Runs, true);
-    RecordingBackend recorder(inner, path, 42, 15.625);
+    OutputFile out;
+    ASSERT_TRUE(out.Open(path)) << out.Error();
+    RecordingBackend recorder(inner, std::move(out), 42, 15.625);
     Game g(recorder);
     g.SeedFixed = true;
     g.FixedSeed = 42;
