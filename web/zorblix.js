@@ -1,6 +1,9 @@
 // The page around the game: the canvas, the keyboard, the sounds and the
-// music, the pause and the volume. The game itself (zorblix-game.js and
-// .wasm) calls in through Module.zorblix; see src/platform/web/web_backend.cpp.
+// music, and the pause sign and the volume bar. The game itself
+// (zorblix-game.js and .wasm) calls in through Module.zorblix and decides
+// what the port's keys do; see src/platform/web/web_backend.cpp. What the
+// page must know of it (the port's keys, the input states, the volume bar's
+// time, the sound mix) it reads from the program's table once it has loaded.
 'use strict';
 
 (function () {
@@ -75,12 +78,9 @@
     location.search = params.toString();
   });
 
-  const clampVolume = (v) => (Number.isInteger(v) && v >= 0 && v <= 100 ? v : 100);
-  const settings = {
-    aspect: stored('aspect', true) !== false,
-    music: clampVolume(stored('music', 100)),
-    effects: clampVolume(stored('effects', 100)),
-  };
+  const settings = { aspect: stored('aspect', true) !== false };
+  // The program's table (see PageTable in web_backend.cpp).
+  let port = null;
 
   // ---- The picture -------------------------------------------------------
   let framesShown = 0;
@@ -133,11 +133,18 @@
   // ---- Sound -------------------------------------------------------------
   let audio = null, effectsGain = null, musicGain = null, musicMeter = null;
   const waves = [];
-  let muted = false;
+  // As the game last told them (it decides them and keeps them here).
+  const volumes = { music: 100, effects: 100, muted: false };
   function applyVolumes() {
     if (!audio) return;
-    musicGain.gain.value = muted ? 0 : 0.5 * settings.music / 100;
-    effectsGain.gain.value = muted ? 0 : 0.2 * settings.effects / 100;
+    musicGain.gain.value = volumes.muted ? 0 : port.mix.musicLevel * volumes.music / 100;
+    effectsGain.gain.value = volumes.muted ? 0 : volumes.effects / 100 / port.mix.wavesShare;
+  }
+  function showVolumes(music, effects, muted) {
+    Object.assign(volumes, { music, effects, muted });
+    store('music', music);
+    store('effects', effects);
+    applyVolumes();
   }
   // Made after the player's first key, as browsers ask.
   function startAudio() {
@@ -147,19 +154,16 @@
       return;
     }
     audio = new Context();
-    // The mix as on the desktop: the waves at a fifth of their level and the
-    // music at half, so that a pile of chomps fits beside a loud passage;
-    // then the whole brought up twice and held under 1.5 dB below full
-    // scale by a limiter that lets go in 0.2 s.
+    // The mix as on the desktop (SoundMix in src/platform/port.h).
     const limiter = audio.createDynamicsCompressor();
-    limiter.threshold.value = -1.5;
+    limiter.threshold.value = port.mix.ceilingDb;
     limiter.knee.value = 0;
     limiter.ratio.value = 20;
-    limiter.attack.value = 0.002;
-    limiter.release.value = 0.2;
+    limiter.attack.value = port.mix.attackSeconds;
+    limiter.release.value = port.mix.releaseSeconds;
     limiter.connect(audio.destination);
     const makeup = audio.createGain();
-    makeup.gain.value = 2;
+    makeup.gain.value = port.mix.makeup;
     makeup.connect(limiter);
     effectsGain = audio.createGain();
     musicGain = audio.createGain();
@@ -205,8 +209,7 @@
         const s = new JSSynth.AudioWorkletNodeSynthesizer();
         s.init(audio.sampleRate);
         s.createAudioNode(audio).connect(musicGain);
-        // The pieces' loud passages peak near half of full scale.
-        s.setGain(1.0);
+        s.setGain(port.mix.synthGain);
         return fetch('soundfont.sf2')
           .then((r) => { if (!r.ok) throw new Error('no SoundFont (' + r.status + ')'); return r.arrayBuffer(); })
           .then((sf) => s.loadSFont(sf))
@@ -244,48 +247,46 @@
   // ---- Keys, pause, volume -----------------------------------------------
   // The game's keys go to the game as they go down and up, numbered as it
   // asked (watchKeys); it keeps what is held and the taps between two looks.
+  // The port's keys go to it too, and it says what to show.
   let keyIndex = new Map();
   function watchKeys(codes) { keyIndex = new Map(codes.map((c, i) => [c, i])); }
   function releaseKeys() { if (Module._zx_release_keys) Module._zx_release_keys(); }
-
-  let pausedByKey = false;
-  function paused() { return pausedByKey || document.hidden; }
-  function pauseChanged() {
-    $('pause').hidden = !paused();
-    if (paused()) releaseKeys();
-    if (audio) (paused() ? audio.suspend() : audio.resume()).catch(() => {});
+  // An input state pressed or let go directly, by its name in the key map
+  // ("KeyLeft", "KeyEnter", ...): for controls that are no keys.
+  function press(state, down) {
+    const i = port && port.states[state];
+    if (i !== undefined && i !== null) Module._zx_press(i, down ? 1 : 0);
   }
-  document.addEventListener('visibilitychange', pauseChanged);
+
+  let pausedNow = false;
+  function showPause(on) {
+    pausedNow = on;
+    $('pause').hidden = !on;
+    if (audio) (on ? audio.suspend() : audio.resume()).catch(() => {});
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (Module._zx_page_changed_visibility) Module._zx_page_changed_visibility(document.hidden ? 1 : 0);
+  });
   window.addEventListener('blur', releaseKeys);
 
   let barTimer = 0;
+  // The game names what the bar shows; the page says it in its language.
   function showBar(label, percent) {
     const bar = $('bar');
-    bar.querySelector('.label').textContent = label;
+    bar.querySelector('.label').textContent = { Music: words.music, Effects: words.effects, Muted: words.muted }[label] || label;
     bar.querySelector('.fill').style.width = percent + '%';
     bar.hidden = false;
     clearTimeout(barTimer);
-    barTimer = setTimeout(() => { bar.hidden = true; }, 1500);
+    barTimer = setTimeout(() => { bar.hidden = true; }, port.volumeBarMs);
   }
-  function changeVolume(which, by) {
-    settings[which] = Math.max(0, Math.min(100, settings[which] + by));
-    store(which, settings[which]);
-    muted = false;
-    applyVolumes();
-    showBar(which === 'music' ? words.music : words.effects, settings[which]);
+
+  // The first of the port's keys for this key and its modifiers. Keys with
+  // Ctrl or Meta otherwise belong to the browser.
+  function portKeyOf(e) {
+    const browsers = e.ctrlKey || e.metaKey;
+    return port.keys.find((k) => k.code === e.code &&
+      (k.modifier === 'alt' ? e.altKey : k.modifier === 'ctrl' ? e.ctrlKey : !browsers));
   }
-  // The page's own keys; the game never sees them.
-  const portKeys = {
-    Pause: () => { pausedByKey = !pausedByKey; pauseChanged(); },
-    KeyP: () => portKeys.Pause(),
-    Minus: () => changeVolume('music', -10),
-    NumpadSubtract: () => changeVolume('music', -10),
-    Equal: () => changeVolume('music', 10),
-    NumpadAdd: () => changeVolume('music', 10),
-    BracketLeft: () => changeVolume('effects', -10),
-    BracketRight: () => changeVolume('effects', 10),
-    KeyM: () => { muted = !muted; applyVolumes(); showBar(muted ? words.muted : words.music, muted ? 0 : settings.music); },
-  };
 
   let started = false;
   window.addEventListener('keydown', (e) => {
@@ -295,23 +296,19 @@
       start();
       return;
     }
-    if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
-      e.preventDefault();
-      if (!e.repeat) toggleFullScreen();
-      return;
-    }
-    if (e.ctrlKey || e.metaKey) return;
+    const portKey = port && portKeyOf(e);
+    if (!portKey && (e.ctrlKey || e.metaKey)) return;
     // Browsers that let sound start only inside a key's own event get it here.
-    if (audio && audio.state === 'suspended' && !paused()) audio.resume().catch(() => {});
-    if (portKeys[e.code]) {
+    if (audio && audio.state === 'suspended' && !pausedNow) audio.resume().catch(() => {});
+    if (portKey) {
       e.preventDefault();
-      if (!e.repeat) portKeys[e.code]();
+      if (!e.repeat && Module._zx_port_key) Module._zx_port_key(portKey.index);
       return;
     }
     const i = keyIndex.get(e.code);
     if (i === undefined) return;
     e.preventDefault();
-    if (!paused()) Module._zx_key(i, 1);
+    Module._zx_key(i, 1);
   });
   window.addEventListener('keyup', (e) => {
     const i = keyIndex.get(e.code);
@@ -401,7 +398,9 @@
         return [timeDemo ? '--timedemo' : '--play', '/demo', ...chosen];
       });
     }
+    const volumesKept = ['--music-volume', String(stored('music', 100)), '--effects-volume', String(stored('effects', 100))];
     args.then((a) => {
+      a = a.concat(volumesKept);
       if (timeDemo) say('Running ' + timeDemo + '…');
       // The message shows before the time demo holds the page.
       setTimeout(() => {
@@ -413,7 +412,8 @@
 
   window.Module = {
     zorblix: {
-      watchKeys, paused, present, playWave, playMusic, stopMusic, showCursor, waitUntil,
+      watchKeys, present, playWave, playMusic, stopMusic, showCursor, waitUntil, showPause, showBar, toggleFullScreen,
+      volumes: showVolumes,
       nextFrame: () => new Promise((resolve) => requestAnimationFrame(() => resolve())),
       showError: (message) => say(message),
       timeDemoDone: (ticks, seconds, hash) => {
@@ -429,6 +429,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onRuntimeInitialized: () => {
+      port = JSON.parse(Module.UTF8ToString(Module._zx_port()));
       ready = true;
       if (timeDemo) start();
       else $('sign').textContent = words.press;
@@ -446,6 +447,7 @@
     musicMeter.getFloatTimeDomainData(samples);
     return Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length);
   };
+  window.zorblixPress = press;
   window.zorblixPixels = () => Array.from(sourceContext.getImageData(0, 0, 320, 200).data);
 
   // ---- Loading ------------------------------------------------------------

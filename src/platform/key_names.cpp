@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/port.h"
+
 namespace {
 
 struct NamedKey {
@@ -30,4 +32,8 @@ int VirtualKeyByName(std::string_view name) {
   return 0;
 }
 
-bool IsPortKey(int virtualKey) { return virtualKey == 'P' || virtualKey == 'M'; }
+bool IsPortKey(int virtualKey) {
+  for (const PortKey& k : PortKeys())
+    if (k.VirtualKey == virtualKey && k.Modifier == PortModifier::Any) return true;
+  return false;
+}

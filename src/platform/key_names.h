@@ -10,5 +10,6 @@
 
 // The key's code, or 0 for a name that is no key.
 int VirtualKeyByName(std::string_view name);
-// P and M are the port's own keys (pause, mute): no state can have them.
+// The port's own keys that act whatever the modifiers (P pauses, M mutes):
+// no state can have them.
 bool IsPortKey(int virtualKey);

@@ -1,43 +1,27 @@
-// Program entry: reads the command line, brings up the window (or the
-// headless backend), and runs the game timer until the game ends. Demos are
-// recorded, played back and timed here, around the game.
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
+// The desktop's entry: reads the settings file and the command line, and
+// runs the game (shell/run.cpp) in a window, or headless.
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/catalogue.h"
-#include "core/game.h"
 #include "core/numbers.h"
 #include "core/words.h"
-#include "maze/maze.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_music.h"
 #include "shell/data_folder.h"
-#include "platform/user_files.h"
-#include "shell/demo.h"
+#include "shell/run.h"
 #include "shell/settings.h"
-#include "shell/shell.h"
 
 namespace {
 
 struct Options {
   SdlOptions Sdl;
-  bool Headless = false;
-  std::optional<std::uint64_t> Seed;
-  std::string Record, Play, TimeDemo, Trace;
+  RunOptions Run;
   std::string Data;  // --data DIR
-  std::string Language = std::string(GameLanguage);  // --language CODE
 };
 
 constexpr const char* Usage =
@@ -80,11 +64,6 @@ constexpr const char* Usage =
     "Settings are kept in $XDG_CONFIG_HOME/zorblix/settings.conf (~/.config/zorblix/settings.conf);\n"
     "the options win over them for the run.\n";
 
-// The program's exit statuses: 0 when the game ends as the player, a signal
-// or the demo ends it; 1 when it cannot start or go on, a file it writes
-// among them; 2 for what the command line gives it that it refuses, before
-// anything runs (an unknown option or bad value, a demo that is not one).
-constexpr int kCannotGoOn = 1, kRefused = 2;
 
 // Returns -1 to go on, or the exit status to end with.
 int ParseOptions(int argc, char** argv, Options& o) {
@@ -108,7 +87,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--loop-music") {
       o.Sdl.LoopMusic = true;
     } else if (a == "--headless") {
-      o.Headless = true;
+      o.Run.Headless = true;
     } else if (a == "--scale") {
       ok = hasValue && ParseNumber(v, o.Sdl.Scale) && o.Sdl.Scale >= 1 && o.Sdl.Scale <= 16;
       o.Sdl.Window = true;
@@ -116,18 +95,19 @@ int ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--seed") {
       std::uint64_t seed = 0;
       ok = hasValue && ParseNumber(v, seed);
-      o.Seed = seed;
+      o.Run.Seed = seed;
       ++i;
     } else if (a == "--tick-ms") {
       ok = hasValue && ParseTickMs(v, o.Sdl.TickMs);
       ++i;
     } else if (a == "--record" || a == "--play" || a == "--timedemo" || a == "--trace") {
       ok = hasValue && !v.empty();  // an empty name is no file, not "none given"
-      (a == "--record" ? o.Record : a == "--play" ? o.Play : a == "--timedemo" ? o.TimeDemo : o.Trace) = v;
+      RunOptions& r = o.Run;
+      (a == "--record" ? r.Record : a == "--play" ? r.Play : a == "--timedemo" ? r.TimeDemo : r.Trace) = v;
       ++i;
     } else if (a == "--language") {
       ok = hasValue && HasLanguage(v);
-      o.Language = v;
+      o.Run.Language = v;
       ++i;
     } else if (a == "--data" || a == "--soundfont") {
       ok = hasValue && !v.empty();
@@ -141,10 +121,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
       return kRefused;
     }
   }
-  if (!o.TimeDemo.empty() + !o.Play.empty() + !o.Record.empty() > 1) {
+  if (!o.Run.TimeDemo.empty() + !o.Run.Play.empty() + !o.Run.Record.empty() > 1) {
     std::cerr << "zorblix: --record, --play and --timedemo exclude each other\n";
     return kRefused;
   }
+  o.Run.TickMs = o.Sdl.TickMs;
   return -1;
 }
 
@@ -185,6 +166,13 @@ void KeepChangedSettings(const std::string& path, Settings kept, SdlOptions& o) 
   };
 }
 
+// The folder of the level files and music, or "" after saying why there is none.
+std::string FindData(const std::string& named) {
+  const DataSearch data = FindDataFolder(ThisProgramsDataPlaces(named));
+  if (data.Found.empty()) std::cerr << "zorblix: " << DataNotFoundMessage(data, !named.empty()) << '\n';
+  return data.Found;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,130 +183,22 @@ int main(int argc, char** argv) {
   // A language the game does not have is said with the other broken settings.
   std::vector<std::string> problems = settings.Problems;
   if (HasLanguage(settings.Values.Language))
-    options.Language = settings.Values.Language;
+    options.Run.Language = settings.Values.Language;
   else
     problems.push_back(settingsPath + ": language must be a language the game has (de or en), not \"" +
                        settings.Values.Language + "\": German is used");
   if (int status = ParseOptions(argc, argv, options); status >= 0) return status;
 
-  // A demo is read whole, and refused, before anything runs.
-  Demo demo;
-  const std::string& demoFile = !options.TimeDemo.empty() ? options.TimeDemo : options.Play;
-  if (!demoFile.empty()) {
-    try {
-      demo = LoadDemo(demoFile);
-    } catch (const DemoError& e) {
-      std::cerr << "zorblix: " << e.what() << '\n';
-      return kRefused;
-    }
-    options.Seed = demo.Seed;
-    options.Sdl.TickMs = demo.TickMs;
-  }
-
-  // The level files and music are found before any window opens.
-  const DataSearch data = FindDataFolder(ThisProgramsDataPlaces(options.Data));
-  if (data.Found.empty()) {
-    std::cerr << "zorblix: " << DataNotFoundMessage(data, !options.Data.empty()) << '\n';
-    return kCannotGoOn;
-  }
-
-  // The files the program writes are opened before any window: one that
-  // cannot be (a pipe that nothing reads, a folder) stops it at once.
-  OutputFile record, trace;
-  for (auto [file, path] : {std::pair{&record, &options.Record}, std::pair{&trace, &options.Trace}})
-    if (!path->empty() && !file->Open(*path)) {
-      std::cerr << "zorblix: " << file->Error() << '\n';
-      return kCannotGoOn;
-    }
-
-  std::unique_ptr<Backend> base;
-  HeadlessBackend* headless = nullptr;
-  if (options.Headless || !options.TimeDemo.empty()) {
-    auto h = std::make_unique<HeadlessBackend>();
-    h->SetTickMs(options.Sdl.TickMs);
-    // Without a window the demo's keys are the script; with none, the
-    // program ends at its first poll.
-    h->SetKeyScript(demo.Runs, true);
-    headless = h.get();
-    base = std::move(h);
-  } else {
+  RunHooks hooks;
+  hooks.FindData = [&] { return FindData(options.Data); };
+  hooks.OpenBackend = [&](double tickMs) {
     // A broken setting is said once, and the game starts with its default.
     for (const std::string& problem : problems) std::cerr << "zorblix: " << problem << '\n';
     KeepChangedSettings(settingsPath, settings.Values, options.Sdl);
-    try {
-      base = MakeSdlBackend(options.Sdl);
-    } catch (const std::exception& e) {
-      std::cerr << "zorblix: " << e.what() << '\n';
-      return kCannotGoOn;
-    }
-  }
-
-  // Around the backend: the recorder or the player of a demo.
-  std::unique_ptr<Backend> wrapper;
-  if (!options.Record.empty()) {
-    if (!options.Seed) options.Seed = base->ClockMs();
-    wrapper = std::make_unique<RecordingBackend>(*base, std::move(record), *options.Seed, options.Sdl.TickMs);
-  } else if (!options.Play.empty() && !headless) {
-    wrapper = std::make_unique<PlaybackBackend>(*base, demo.Runs);
-  }
-  Backend& backend = wrapper ? *wrapper : *base;
-
-  auto* recorder = dynamic_cast<RecordingBackend*>(wrapper.get());
-  // The demo's end and the trace's last lines are written before anything
-  // can stop the program for good (a signal during the error message box).
-  auto finishFiles = [&] {
-    if (recorder) recorder->Finish();
-    if (trace.IsOpen()) trace.Flush();
+    options.Sdl.TickMs = tickMs;
+    return MakeSdlBackend(options.Sdl);
   };
-
-  // Every file named on the command line is open by now: the game reads its
-  // level files and music from the data folder, as from the current directory.
-  std::error_code moved;
-  std::filesystem::current_path(data.Found, moved);
-  if (moved) {
-    std::cerr << "zorblix: cannot enter the data folder " << data.Found << ": " << moved.message() << '\n';
-    return kCannotGoOn;
-  }
-
-  auto game = std::make_unique<Game>(backend, options.Language);
-  if (options.Seed) {
-    game->SeedFixed = true;
-    game->FixedSeed = *options.Seed;
-  }
-  const auto start = std::chrono::steady_clock::now();
-  long long ticks = 0;
-  int status = 0;
-  try {
-    std::function<void(long long)> traceTick;
-    if (trace.IsOpen())
-      traceTick = [&](long long tick) {
-        trace.Stream() << TraceLine(*game, tick) << '\n';
-        trace.Check();
-      };
-    ticks = RunTimer1(*game, traceTick);
-  } catch (const ProgramClosing&) {
-    // The window was closed, a signal came or the demo ran out: leave at
-    // once, wherever the game was.
-    ticks = headless ? headless->Ticks : 0;
-  } catch (const SoundFontError& e) {
-    // The SoundFont named on the command line turned out not to load.
-    finishFiles();
-    std::cerr << "zorblix: " << e.what() << '\n';
-    status = 1;
-  } catch (const LevelError& e) {
-    finishFiles();
-    backend.ShowError(std::string("Zorblix cannot go on: ") + e.what() + " (in " + data.Found + ")");
-    status = kCannotGoOn;
-  }
-  finishFiles();
-
-  if (!options.TimeDemo.empty() && status == 0) {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("ticks %lld\nseconds %.3f\nticks per second %.0f\nhash %016llx\n", ticks, seconds,
-                seconds > 0 ? ticks / seconds : 0.0, static_cast<unsigned long long>(GameHash(*game)));
-  }
-  // A demo or trace that could not be written fully is no success.
-  if (TellWriteErrors("zorblix", {recorder ? recorder->WriteError() : std::string(), trace.Error()}) && status == 0)
-    status = kCannotGoOn;
-  return status;
+  // The SoundFont named on the command line turned out not to load.
+  hooks.EndsTheRun = [](const std::exception& e) { return dynamic_cast<const SoundFontError*>(&e) != nullptr; };
+  return RunGame(options.Run, hooks);
 }

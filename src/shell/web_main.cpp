@@ -4,23 +4,19 @@
 // demo back on the page; "--timedemo FILE" replays it headless as fast as it
 // goes and tells the page the ticks, the time and the hash, which are the
 // desktop program's for the same demo.
+// "--music-volume N" and "--effects-volume N" are the volumes the page kept.
 #include <emscripten.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <iostream>
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "core/game.h"
+#include "core/catalogue.h"
+#include "core/numbers.h"
 #include "core/words.h"
-#include "maze/maze.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/web/web_backend.h"
 #include "shell/demo.h"
-#include "shell/shell.h"
+#include "shell/run.h"
 
 // clang-format off
 EM_JS(void, zx_time_demo_done, (double ticks, double seconds, const char* hash), {
@@ -31,21 +27,14 @@ EM_JS(void, zx_game_ended, (const char* why), { Module.zorblix.gameEnded(UTF8ToS
 
 namespace {
 
-// The game of the page, for the page's tests to look at.
-Game* TheGame = nullptr;
+// The game of the page, for the page's tests to look at, and the ticks it has run.
+const Game* TheGame = nullptr;
 long long TheTicks = 0;
 
-// Runs the game timer until the game ends; a demo that runs out ends it too.
-long long Run(Game& game, Backend& backend, HeadlessBackend* headless, int& status) {
-  try {
-    return RunTimer1(game);
-  } catch (const ProgramClosing&) {
-    return headless ? headless->Ticks : 0;
-  } catch (const LevelError& e) {
-    backend.ShowError(std::string("Zorblix cannot go on: ") + e.what());
-    status = 1;
-  }
-  return 0;
+// A volume the page kept, if it is one.
+void ReadVolume(std::string_view text, int& volume) {
+  int v = 0;
+  if (ParseNumber(text, v) && v >= 0 && v <= 100) volume = v;
 }
 
 }  // namespace
@@ -57,62 +46,46 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zx_trace() {
   return line.c_str();
 }
 
+// What the page needs of the program (see PageTable), once it has loaded.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zx_port() {
+  static const std::string table = PageTable(KeyMap());
+  return table.c_str();
+}
+
 int main(int argc, char** argv) {
-  std::string play, timeDemo, language(GameLanguage);
+  RunOptions options;
+  WebOptions web;
   for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string_view option = argv[i];
-    (option == "--timedemo" ? timeDemo : option == "--language" ? language : play) = argv[i + 1];
+    const std::string_view a = argv[i], v = argv[i + 1];
+    if (a == "--timedemo") options.TimeDemo = v;
+    if (a == "--play") options.Play = v;
+    if (a == "--language") options.Language = v;
+    if (a == "--music-volume") ReadVolume(v, web.MusicVolume);
+    if (a == "--effects-volume") ReadVolume(v, web.EffectsVolume);
   }
   // The page chooses the language: the browser's, its switch, or ?lang=.
-  if (!HasLanguage(language)) language = GameLanguage;
-  chdir("/data");
+  if (!HasLanguage(options.Language)) options.Language = GameLanguage;
 
-  Demo demo;
-  const std::string& demoFile = timeDemo.empty() ? play : timeDemo;
-  if (!demoFile.empty()) {
-    try {
-      demo = LoadDemo(demoFile);
-    } catch (const DemoError& e) {
-      zx_game_ended(e.what());
-      return 2;
-    }
-  }
-
-  // A time demo runs on the headless backend, as on the desktop; anything
-  // else on the page.
-  std::unique_ptr<Backend> base;
-  HeadlessBackend* headless = nullptr;
-  if (!timeDemo.empty()) {
-    auto h = std::make_unique<HeadlessBackend>();
-    h->SetTickMs(demo.TickMs);
-    h->SetKeyScript(demo.Runs, true);
-    headless = h.get();
-    base = std::move(h);
-  } else {
-    base = MakeWebBackend({.TickMs = demoFile.empty() ? 15.625 : demo.TickMs});
-  }
-  std::unique_ptr<Backend> player;
-  if (!play.empty()) player = std::make_unique<PlaybackBackend>(*base, demo.Runs);
-  Backend& backend = player ? *player : *base;
-
-  auto game = std::make_unique<Game>(backend, language);
-  if (!demoFile.empty()) {
-    game->SeedFixed = true;
-    game->FixedSeed = demo.Seed;
-  }
-  TheGame = game.get();
-  const auto start = std::chrono::steady_clock::now();
-  int status = 0;
-  TheTicks = Run(*game, backend, headless, status);
-  if (!timeDemo.empty() && status == 0) {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(GameHash(*game)));
-    std::printf("ticks %lld\nseconds %.3f\nhash %s\n", TheTicks, seconds, hash);
-    zx_time_demo_done(static_cast<double>(TheTicks), seconds, hash);
-  } else {
-    zx_game_ended(status ? "error" : !play.empty() ? "the demo has ended" : "the game has ended");
-  }
-  TheGame = nullptr;
+  bool refused = false;
+  RunHooks hooks;
+  hooks.FindData = [] { return std::string("/data"); };
+  hooks.OpenBackend = [&](double tickMs) {
+    web.TickMs = tickMs;
+    return MakeWebBackend(web);
+  };
+  hooks.Refuse = [&](const std::string& why) {
+    zx_game_ended(why.c_str());
+    refused = true;
+  };
+  hooks.Playing = [](const Game* game) { TheGame = game; };
+  hooks.AfterTick = [](long long tick) { TheTicks = tick; };
+  hooks.TimeDemoDone = [](long long ticks, double seconds, std::uint64_t hash) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    zx_time_demo_done(static_cast<double>(ticks), seconds, hex);
+  };
+  const int status = RunGame(options, hooks);
+  if (!refused && (options.TimeDemo.empty() || status != 0))
+    zx_game_ended(status ? "error" : !options.Play.empty() ? "the demo has ended" : "the game has ended");
   return status;
 }

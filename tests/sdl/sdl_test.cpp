@@ -27,6 +27,7 @@
 #include "formats/png.h"
 #include "platform/embedded.h"
 #include "platform/key_names.h"
+#include "platform/port.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keys.h"
@@ -307,6 +308,21 @@ TEST(Keys, ThePortsKeysNeverReachTheGame) {
         EXPECT_EQ(PortCommandOfKey(scancode, KMOD_NONE), PortCommand::ToGame) << binding.Name;
   for (const Case& c : cases)
     EXPECT_EQ(PortCommandOfKey(c.Key, c.Modifiers), c.Want) << SDL_GetScancodeName(c.Key) << " with " << c.Modifiers;
+}
+
+// The port's keys are one table for the desktop and the page: each row's
+// SDL name is a key, the same key as its virtual-key code where the key map
+// knows that code, and only the keys that act whatever the modifiers are
+// kept from the settings' key bindings.
+TEST(Keys, EachPortKeyNamesOneKey) {
+  for (const PortKey& k : PortKeys()) {
+    const SDL_Scancode scancode = SDL_GetScancodeFromName(std::string(k.SdlName).c_str());
+    ASSERT_NE(scancode, SDL_SCANCODE_UNKNOWN) << k.SdlName;
+    const auto known = ScancodesOfVirtualKey(k.VirtualKey);
+    if (!known.empty()) EXPECT_NE(std::find(known.begin(), known.end(), scancode), known.end()) << k.SdlName;
+  }
+  for (int key : {0x50, 0x4D}) EXPECT_TRUE(IsPortKey(key)) << key;
+  for (int key : {0x43, 0x0D, 0x73, 0x41}) EXPECT_FALSE(IsPortKey(key)) << key;
 }
 
 TEST(Keys, EveryKeyASettingCanNameHasAScancode) {

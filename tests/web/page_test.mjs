@@ -1,7 +1,8 @@
 // The web edition in Debian's Chromium, headless, driven by puppeteer-core:
 // the page loads from a local server, a key starts it, Esc held goes
 // through the story to the title menu, whose box is on the canvas pixel for
-// pixel (the opening's music heard on the way), and a tap moves its choice;
+// pixel (the opening's music heard on the way), and a tap moves its choice,
+// as does an input state the page presses itself;
 // Enter starts level 1, the hero moves when steered, P and a hidden tab
 // pause, the volume keys are kept. The game speaks German to a German
 // browser and English to others, and the page's switch and ?lang= choose.
@@ -118,6 +119,16 @@ try {
     await until('the second entry chosen by a tap', () => boxShown(second.rows), 60);
     await page.keyboard.press('ArrowUp');
     await until('the first entry chosen again', menuShown, 60);
+    // The page presses an input state itself, as touch controls will: a
+    // tap of a state, down and up at once, is seen as a key's tap is.
+    const pressState = (state) => page.evaluate((state) => {
+      window.zorblixPress(state, true);
+      window.zorblixPress(state, false);
+    }, state);
+    await pressState('KeyDown');
+    await until('the second entry chosen by a state pressed', () => boxShown(second.rows), 60);
+    await pressState('KeyUp');
+    await until('the first entry chosen again by a state pressed', menuShown, 60);
 
     const trace = () => page.evaluate(() => window.zorblixTrace());
     // A tap is kept for the game's next look, however short.

@@ -27,7 +27,7 @@ constexpr int MixChunkFrames = 1024;  // about 23 ms: sounds start without a not
 // or four sound at once: at a fifth of their level (twice that after the
 // limiter's make-up), the pile of them fits beside the music, and a chomp
 // stands a little above the music rather than drowning it.
-constexpr int WaveVolume = MIX_MAX_VOLUME / 5;
+constexpr int WaveVolume = MIX_MAX_VOLUME / SoundMix::WavesShare;
 
 extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 

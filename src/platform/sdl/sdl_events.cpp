@@ -127,7 +127,7 @@ void SdlBackend::KeyDown(const SDL_KeyboardEvent& key) {
     case PortCommand::EffectsDown:
     case PortCommand::EffectsUp:
     case PortCommand::Mute:
-      ChangeVolume(command);
+      VolumeKey(command);
       break;
     case PortCommand::Screenshot:
       TakeScreenshot();
@@ -140,36 +140,19 @@ void SdlBackend::KeyDown(const SDL_KeyboardEvent& key) {
   }
 }
 
-// The volume keys: steps of a tenth; M silences both and gives them back.
-void SdlBackend::ChangeVolume(PortCommand command) {
-  constexpr int Step = 10;
-  struct VolumeKey {
-    PortCommand Command;
-    int SdlOptions::*Volume;
-    int By;
-  };
-  static constexpr VolumeKey Keys[] = {
-      {PortCommand::MusicDown, &SdlOptions::MusicVolume, -Step},
-      {PortCommand::MusicUp, &SdlOptions::MusicVolume, Step},
-      {PortCommand::EffectsDown, &SdlOptions::EffectsVolume, -Step},
-      {PortCommand::EffectsUp, &SdlOptions::EffectsVolume, Step},
-  };
-  if (command == PortCommand::Mute) {
-    muted_ = !muted_;
-    barLabel_ = muted_ ? "Muted" : "Music";
-    barPercent_ = muted_ ? 0 : options_.MusicVolume;
-  }
-  for (const VolumeKey& k : Keys)
-    if (k.Command == command) {
-      int& volume = options_.*k.Volume;
-      volume = std::clamp(volume + k.By, 0, 100);
-      muted_ = false;
-      barLabel_ = k.Volume == &SdlOptions::MusicVolume ? "Music" : "Effects";
-      barPercent_ = volume;
-      Changed();
-    }
+// The volume keys change the volumes the player keeps; M silences both for
+// a while. The bar shows what changed.
+void SdlBackend::VolumeKey(PortCommand command) {
+  Volumes volumes{options_.MusicVolume, options_.EffectsVolume, muted_};
+  const VolumeBar bar = ChangeVolume(volumes, command);
+  options_.MusicVolume = volumes.Music;
+  options_.EffectsVolume = volumes.Effects;
+  muted_ = volumes.Muted;
+  if (command != PortCommand::Mute) Changed();
   ApplyVolumes();
-  barUntil_ = NowNs() + BarShownNs;
+  barLabel_ = bar.Label;
+  barPercent_ = bar.Percent;
+  barUntil_ = NowNs() + VolumeBarMs * Millisecond;
   Show();
 }
 

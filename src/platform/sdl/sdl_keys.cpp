@@ -55,35 +55,13 @@ constexpr KeyScancodes Table[] = {
     {0x79, {SDL_SCANCODE_F10, 0}}, {0x7A, {SDL_SCANCODE_F11, 0}}, {0x7B, {SDL_SCANCODE_F12, 0}},
 };
 
-// The port's own keys; the first that matches wins. Modifiers 0: whatever
-// modifiers are held.
-struct PortKey {
-  SDL_Scancode Key;
-  int Modifiers;
-  PortCommand Command;
-};
-constexpr PortKey PortKeys[] = {
-    {SDL_SCANCODE_F4, KMOD_ALT, PortCommand::Close},  // where no window manager does it
-    {SDL_SCANCODE_C, KMOD_CTRL, PortCommand::Close},  // as in the terminal
-    {SDL_SCANCODE_RETURN, KMOD_ALT, PortCommand::FullScreen},
-    {SDL_SCANCODE_KP_ENTER, KMOD_ALT, PortCommand::FullScreen},
-    {SDL_SCANCODE_PAUSE, 0, PortCommand::Pause},
-    {SDL_SCANCODE_P, 0, PortCommand::Pause},
-    {SDL_SCANCODE_MINUS, 0, PortCommand::MusicDown},
-    {SDL_SCANCODE_KP_MINUS, 0, PortCommand::MusicDown},
-    {SDL_SCANCODE_EQUALS, 0, PortCommand::MusicUp},  // the key of + and =
-    {SDL_SCANCODE_KP_PLUS, 0, PortCommand::MusicUp},
-    {SDL_SCANCODE_LEFTBRACKET, 0, PortCommand::EffectsDown},
-    {SDL_SCANCODE_RIGHTBRACKET, 0, PortCommand::EffectsUp},
-    {SDL_SCANCODE_M, 0, PortCommand::Mute},
-    {SDL_SCANCODE_PRINTSCREEN, 0, PortCommand::Screenshot},
-};
-
 }  // namespace
 
 PortCommand PortCommandOfKey(int scancode, int modifiers) {
-  for (const PortKey& k : PortKeys)
-    if (k.Key == scancode && (k.Modifiers == 0 || (modifiers & k.Modifiers))) return k.Command;
+  for (const PortKey& k : PortKeys()) {
+    const int needs = k.Modifier == PortModifier::Alt ? KMOD_ALT : k.Modifier == PortModifier::Ctrl ? KMOD_CTRL : 0;
+    if (SDL_GetScancodeFromName(k.SdlName.data()) == scancode && (needs == 0 || (modifiers & needs))) return k.Command;
+  }
   return PortCommand::ToGame;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/input_states.h"
+#include "platform/port.h"
 
 // The SDL scancodes of a Windows virtual-key code; none for a code the
 // keyboard map does not use. Numeric-pad digits are the pad's keys, so they
@@ -16,8 +17,6 @@ InputStates StatesOfKeys(std::span<const KeyBinding> keyMap, const std::uint8_t*
 // The input states that one key sets.
 InputStates StatesOfScancode(std::span<const KeyBinding> keyMap, int scancode);
 
-// What the port's own keys do. They never reach the game: Alt+Enter is not
-// Enter to it.
-enum class PortCommand { ToGame, Close, FullScreen, Pause, MusicDown, MusicUp, EffectsDown, EffectsUp, Mute, Screenshot };
-// The command of a key pressed with these modifiers (SDL scancode, KMOD_* bits).
+// The command of a key pressed with these modifiers (SDL scancode, KMOD_*
+// bits), from the port's keys (platform/port.h).
 PortCommand PortCommandOfKey(int scancode, int modifiers);

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/port.h"
 #include "platform/sdl/sdl_music.h"
 #include "platform/user_files.h"
 
@@ -343,7 +344,7 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundF
   // The pieces' loud passages peak near half of full scale: the mix has
   // room for the waves on top, and the limiter's make-up brings the music
   // up to where it is clearly heard beside them.
-  fluid_settings_setnum(m->Settings, "synth.gain", 1.0);
+  fluid_settings_setnum(m->Settings, "synth.gain", SoundMix::SynthGain);
   fluid_settings_setint(m->Settings, "synth.polyphony", 64);
   // Only the instruments that play are read from the SoundFont, so a large
   // one does not fill the memory with samples the pieces never use.

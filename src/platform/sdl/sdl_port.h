@@ -96,7 +96,7 @@ class SdlBackend final : public Backend {
   void Pump();
   void Handle(const SDL_Event& event);
   void KeyDown(const SDL_KeyboardEvent& key);
-  void ChangeVolume(PortCommand command);
+  void VolumeKey(PortCommand command);
   void ApplyVolumes();
   void TakeScreenshot();
   void Changed();
@@ -127,7 +127,6 @@ class SdlBackend final : public Backend {
   };
   Mode mode_ = Mode::Sequence;
   bool muted_ = false;
-  static constexpr std::int64_t BarShownNs = 1'500'000'000;
   std::int64_t barUntil_ = 0;           // the volume bar shows until then (0: it does not)
   const char* barLabel_ = "";
   int barPercent_ = 0;

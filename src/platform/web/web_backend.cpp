@@ -1,21 +1,28 @@
 // The web backend. The browser runs one thread: the game's waits give it
-// back to the page through Asyncify (the page's waitUntil), and the page's key
-// and visibility events land in between. Everything of the page itself —
-// drawing to the canvas, the sounds, the music, the pause and volume keys —
-// lives in web/zorblix.js, reached through Module.zorblix.
+// back to the page through Asyncify (the page's waitUntil), and the page's
+// key and visibility events land in between. What the port decides — the
+// pause, the volumes, which keys are the port's — is decided here; the page
+// (web/zorblix.js, reached through Module.zorblix) draws to the canvas,
+// plays the sounds and the music, and shows what it is told.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
+#include "platform/port.h"
 #include "platform/tap_latch.h"
 #include "platform/tick_rhythm.h"
 #include "platform/web/web_backend.h"
 
 // clang-format off
 EM_JS(void, zx_watch_keys, (const char* codes), { Module.zorblix.watchKeys(UTF8ToString(codes).split(' ')); });
-EM_JS(int, zx_paused, (), { return Module.zorblix.paused() ? 1 : 0; });
+EM_JS(int, zx_page_hidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(void, zx_show_pause, (int on), { Module.zorblix.showPause(on !== 0); });
+EM_JS(void, zx_show_volumes, (int music, int effects, int muted), { Module.zorblix.volumes(music, effects, muted !== 0); });
+EM_JS(void, zx_show_bar, (const char* label, int percent), { Module.zorblix.showBar(UTF8ToString(label), percent); });
+EM_JS(void, zx_toggle_full_screen, (), { Module.zorblix.toggleFullScreen(); });
 EM_JS(void, zx_present, (const unsigned char* rgba, int w, int h), {
   Module.zorblix.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
 });
@@ -44,26 +51,72 @@ WebBackend* TheBackend = nullptr;  // the one the page's key events go to
 
 class WebBackend final : public Backend {
  public:
-  explicit WebBackend(const WebOptions& options) : rhythm_(options.TickMs) {
+  explicit WebBackend(const WebOptions& options)
+      : rhythm_(options.TickMs), volumes_{options.MusicVolume, options.EffectsVolume, false}, hidden_(zx_page_hidden() != 0) {
     std::string codes;
     for (std::string_view code : AllKeyCodes()) codes.append(codes.empty() ? "" : " ").append(code);
     zx_watch_keys(codes.c_str());
     held_.resize(AllKeyCodes().size());
+    zx_show_volumes(volumes_.Music, volumes_.Effects, volumes_.Muted);
     TheBackend = this;
   }
   ~WebBackend() override { TheBackend = nullptr; }
 
   // The page's key events, numbered as AllKeyCodes. They arrive while the
-  // game waits, between two polls, as the desktop's events do.
+  // game waits, between two polls, as the desktop's events do. A key
+  // pressed in a pause is not the game's.
   void Key(int code, bool down) {
-    if (code < 0 || code >= static_cast<int>(held_.size())) return;
+    if (code < 0 || code >= static_cast<int>(held_.size()) || (down && Paused())) return;
     held_[code] = down;
     if (down) taps_.KeyDown(StatesOfCode(code));
+  }
+  // An input state pressed or let go by the page itself (a control on the
+  // screen, a game controller), as a key bound to it would be.
+  void Press(int state, bool down) {
+    if (state < 0 || state >= InputStateCount || (down && Paused())) return;
+    pressed_.set(state, down);
+    if (down) taps_.KeyDown(InputStates().set(state));
   }
   // Paused or left: nothing held, and taps made meanwhile are not the game's.
   void ReleaseKeys() {
     std::fill(held_.begin(), held_.end(), false);
+    pressed_.reset();
     taps_.Clear();
+  }
+
+  // One of the port's keys (numbered as PortKeys), which the page passes on
+  // without acting on it.
+  void PortKey(int index) {
+    if (index < 0 || index >= static_cast<int>(PortKeys().size())) return;
+    const PortCommand command = PortKeys()[index].Command;
+    switch (command) {
+      case PortCommand::Pause:
+        pausedByKey_ = !pausedByKey_;
+        PauseChanged();
+        break;
+      case PortCommand::FullScreen:
+        zx_toggle_full_screen();
+        break;
+      case PortCommand::MusicDown:
+      case PortCommand::MusicUp:
+      case PortCommand::EffectsDown:
+      case PortCommand::EffectsUp:
+      case PortCommand::Mute: {
+        const VolumeBar bar = ChangeVolume(volumes_, command);
+        zx_show_volumes(volumes_.Music, volumes_.Effects, volumes_.Muted);
+        zx_show_bar(bar.Label, bar.Percent);
+        break;
+      }
+      case PortCommand::ToGame:
+      case PortCommand::Close:       // the browser closes its own tabs
+      case PortCommand::Screenshot:  // and takes its own pictures
+        break;
+    }
+  }
+  // The page's tab hidden pauses everything, and shown again resumes it.
+  void PageHidden(bool hidden) {
+    hidden_ = hidden;
+    PauseChanged();
   }
 
   // The picture goes to the page as RGBA; the page enlarges it.
@@ -85,7 +138,7 @@ class WebBackend final : public Backend {
   InputStates PollInput(std::span<const KeyBinding> keyMap) override {
     WhilePaused();
     if (keyMap.data() != mappedFor_) MapKeys(keyMap);
-    InputStates held;
+    InputStates held = pressed_;
     for (const StateKey& k : stateKeys_)
       if (held_[k.Code]) held.set(k.State);
     return taps_.Poll(held);
@@ -101,7 +154,7 @@ class WebBackend final : public Backend {
   void Sleep(int ms) override {
     double end = Now() + std::max(ms, 0);
     for (double now = Now(); now < end; now = Now()) {
-      if (zx_paused()) {
+      if (Paused()) {
         const double start = Now();
         WhilePaused();
         end += Now() - start;
@@ -135,9 +188,16 @@ class WebBackend final : public Backend {
   static double Now() { return emscripten_get_now(); }
   static std::int64_t NowNs() { return static_cast<std::int64_t>(emscripten_get_now() * 1e6); }
 
+  bool Paused() const { return pausedByKey_ || hidden_; }
+
+  void PauseChanged() {
+    zx_show_pause(Paused());
+    if (Paused()) ReleaseKeys();
+  }
+
   void WhilePaused() {
-    if (!zx_paused()) return;
-    while (zx_paused()) emscripten_sleep(static_cast<unsigned>(PauseSliceMs));
+    if (!Paused()) return;
+    while (Paused()) emscripten_sleep(static_cast<unsigned>(PauseSliceMs));
     rhythm_.Forget();
   }
 
@@ -159,7 +219,11 @@ class WebBackend final : public Backend {
   }
 
   TickRhythm rhythm_;
+  Volumes volumes_;
+  bool pausedByKey_ = false;
+  bool hidden_;
   std::vector<bool> held_;  // by AllKeyCodes' numbers
+  InputStates pressed_;     // by the page itself
   TapLatch taps_;
   std::vector<unsigned char> rgba_;
   std::vector<StateKey> stateKeys_;
@@ -174,6 +238,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zx_key(int code, int down) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zx_release_keys() {
   if (TheBackend) TheBackend->ReleaseKeys();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zx_press(int state, int down) {
+  if (TheBackend) TheBackend->Press(state, down != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zx_port_key(int index) {
+  if (TheBackend) TheBackend->PortKey(index);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zx_page_changed_visibility(int hidden) {
+  if (TheBackend) TheBackend->PageHidden(hidden != 0);
+}
+
+std::string PageTable(std::span<const KeyBinding> keyMap) {
+  std::ostringstream json;
+  json << "{\"keys\":[";
+  const char* const modifiers[] = {"", "alt", "ctrl"};
+  bool first = true;
+  for (std::size_t i = 0; i < PortKeys().size(); ++i) {
+    const PortKey& k = PortKeys()[i];
+    if (k.Command == PortCommand::Close || k.Command == PortCommand::Screenshot) continue;
+    json << (first ? "" : ",") << "{\"code\":\"" << k.Code << "\",\"modifier\":\""
+         << modifiers[static_cast<int>(k.Modifier)] << "\",\"index\":" << i << '}';
+    first = false;
+  }
+  json << "],\"states\":{";
+  for (std::size_t i = 0; i < keyMap.size(); ++i)
+    json << (i ? "," : "") << '"' << keyMap[i].Name << "\":" << static_cast<int>(keyMap[i].State);
+  json << "},\"volumeBarMs\":" << VolumeBarMs << ",\"mix\":{\"wavesShare\":" << SoundMix::WavesShare
+       << ",\"synthGain\":" << SoundMix::SynthGain << ",\"musicLevel\":" << SoundMix::PageMusicLevel
+       << ",\"makeup\":" << SoundMix::Makeup << ",\"ceilingDb\":" << SoundMix::CeilingDb
+       << ",\"attackSeconds\":" << SoundMix::AttackSeconds << ",\"releaseSeconds\":" << SoundMix::ReleaseSeconds << "}}";
+  return json.str();
 }
 
 std::unique_ptr<Backend> MakeWebBackend(const WebOptions& options) { return std::make_unique<WebBackend>(options); }

@@ -1,21 +1,31 @@
 // The web backend: the game in a browser page, built with emscripten. The
 // page's script (web/zorblix.js) owns the canvas, the keyboard, Web Audio
 // and the SoundFont synthesiser; this side hands it frames, sounds and
-// music, is told of the game's keys as they go down and up, and waits
-// through Asyncify, so the game's own loops and sleeps run unchanged.
+// music, is told of the keys as they go down and up, decides what the
+// port's keys do, and waits through Asyncify, so the game's own loops and
+// sleeps run unchanged.
 #pragma once
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/port.h"
 
 struct WebOptions {
   double TickMs = 15.625;  // the game timer's period
+  int MusicVolume = 100, EffectsVolume = 100;  // percent, as the player left them on the last visit
 };
 
 std::unique_ptr<Backend> MakeWebBackend(const WebOptions& options);
+
+// What the page needs of the program, as JSON: the port's keys it passes
+// on (their browser names, modifiers and numbers), the input states by name
+// (which the page may press itself), the volume bar's time and the sound
+// mix's levels.
+std::string PageTable(std::span<const KeyBinding> keyMap);
 
 // The browser's names of the keys (KeyboardEvent.code) of a Windows
 // virtual-key code: none for a code the key map does not use. The numeric
