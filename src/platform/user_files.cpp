@@ -1,9 +1,16 @@
 #include "platform/user_files.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -39,6 +46,143 @@ bool ReadUserFile(const std::string& path, std::size_t limit, std::string& bytes
   }
   if (!error.empty()) bytes.clear();
   return error.empty();
+}
+
+namespace {
+
+// What a temporary file's name adds to the name it stands for: ".part-PID-N".
+constexpr std::string_view TemporaryMark = ".part-";
+
+std::string FolderOf(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+// Puts the finished temporary file in place unless a file has the name
+// already (EEXIST then); 0 or the system's error.
+int PlaceWithoutReplacing(const std::string& temporary, const std::string& target) {
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  // A file system without that rename: a second name made only if free.
+  if (link(temporary.c_str(), target.c_str()) != 0) return errno;
+  unlink(temporary.c_str());
+  return 0;
+}
+
+// Writes all of bytes to fd; 0 or the system's error.
+int WriteAll(int fd, std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno != EINTR) return errno;
+    if (n > 0) at += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// The program id in a temporary file's name ("NAME.part-PID-N"), or 0 when
+// the name is not one of ours.
+long TemporaryOwner(std::string_view name) {
+  const std::size_t mark = name.rfind(TemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  std::string_view rest = name.substr(mark + TemporaryMark.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+  const auto digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)) || dash > 9) return 0;
+  return std::stol(std::string(rest.substr(0, dash)));
+}
+
+}  // namespace
+
+std::string LinkTarget(const std::string& path) {
+  std::string at = path;
+  // As many links as the system itself follows before it gives up.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+    std::string to(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
+    const ssize_t n = readlink(at.c_str(), to.data(), to.size());
+    if (n <= 0) return at;
+    to.resize(static_cast<std::size_t>(n));
+    at = to.front() == '/' ? to : (std::filesystem::path(at).parent_path() / to).string();
+  }
+  return at;
+}
+
+bool WriteUserFile(const std::string& path, std::string_view bytes, std::string& error, Existing existing) {
+  const auto fail = [&](const std::string& why) {
+    error = (path.empty() ? std::string("a file with no name") : path) + ": " + why;
+    return false;
+  };
+  error.clear();
+  if (path.empty()) return fail("has no name");
+  const std::string target = LinkTarget(path);
+  struct stat old {};
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) return fail("is a folder");
+  if (exists && !S_ISREG(old.st_mode)) return fail("is not a regular file");
+  if (exists && existing == Existing::Keep) return fail(std::strerror(EEXIST));
+
+  // A name no other write uses: this program's id and a count.
+  static std::atomic<unsigned> count{0};
+  std::string temporary;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+    temporary = target + std::string(TemporaryMark) + std::to_string(getpid()) + "-" + std::to_string(count++);
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return fail(std::strerror(errno));
+  }
+  if (fd < 0) return fail(std::strerror(EEXIST));
+
+  int why = 0;
+  if (exists) {
+    // The owner first: a change of owner clears the set-id bits the mode may give back.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) why = errno;
+    if (!why && fchmod(fd, old.st_mode & 07777) != 0) why = errno;
+  }
+  if (!why) why = WriteAll(fd, bytes);
+  if (!why && fsync(fd) != 0) why = errno;
+  if (close(fd) != 0 && !why) why = errno;
+  if (!why) {
+    if (existing == Existing::Keep) {
+      why = PlaceWithoutReplacing(temporary, target);
+    } else if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+      why = errno;
+    }
+  }
+  if (why) {
+    unlink(temporary.c_str());
+    return fail(std::strerror(why));
+  }
+  return true;
+}
+
+int RemoveStaleTemporaries(const std::string& folder, std::string_view prefix) {
+  std::error_code ec;
+  int removed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    const long owner = TemporaryOwner(name);
+    if (owner <= 0 || owner == getpid() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    // A program that still runs may be writing it (EPERM: it runs, as another user).
+    if (kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (lstat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(entry.path().c_str()) == 0)
+      ++removed;
+  }
+  return removed;
+}
+
+UserFileLock::UserFileLock(const std::string& path) {
+  fd_ = open(FolderOf(LinkTarget(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+UserFileLock::~UserFileLock() {
+  if (fd_ >= 0) close(fd_);  // which lets the lock go
 }
 
 bool OutputFile::Open(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // "" when path names a regular file (after links) that can be opened; else
 // why not, as a player can read it: "is a folder", "is not a regular file",
@@ -15,6 +16,45 @@ std::string WhyNotARegularFile(const std::string& path);
 // Reads a whole regular file of at most limit bytes. False, with the reason
 // in error, for anything else; bytes is then empty.
 bool ReadUserFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& error);
+
+// One write of a file for the player — the settings, a screenshot — that
+// never leaves it half-written. The bytes go to a temporary file beside it
+// (NAME.part-PID-N, made anew: never one another program writes too), which
+// then takes the name in one rename. A link keeps being a link: the file it
+// leads to is written. An existing file keeps its mode and owner; a new one
+// gets 0666 less the umask, as any file the player makes. With Keep, an
+// existing file is never replaced: the write fails with "File exists".
+// False on any failure, with "path: the system's reason" in error (the path
+// as the caller gave it); then no temporary file is left behind.
+enum class Existing { Replace, Keep };
+bool WriteUserFile(const std::string& path, std::string_view bytes, std::string& error,
+                   Existing existing = Existing::Replace);
+
+// The file a path leads to through its links (the path itself when it is no
+// link; the last link's target when that is missing).
+std::string LinkTarget(const std::string& path);
+
+// Removes the temporary files that a write into folder left when it was
+// killed before its rename: only names of our pattern (for names starting
+// with prefix, "" for any), and only those whose program no longer runs.
+// Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& folder, std::string_view prefix = "");
+
+// Holds a lock for a read-modify-write of the file at path, so that two
+// programs changing it at once lose neither change. It locks the folder the
+// file lies in (after links), since the file itself is replaced by each
+// write; it waits for the other program. Without it (a folder that cannot
+// be opened) the write goes on unlocked, and the write itself reports why.
+class UserFileLock {
+ public:
+  explicit UserFileLock(const std::string& path);
+  ~UserFileLock();
+  UserFileLock(const UserFileLock&) = delete;
+  UserFileLock& operator=(const UserFileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 #include <fstream>
 #include <initializer_list>

@@ -2,10 +2,18 @@
 // only when it is a regular file of a sane size, and a write that fails is
 // told with its reason.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/user_files.h"
 
@@ -26,8 +34,116 @@ class UserFiles : public testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
+  std::string Read(const std::string& name) {
+    std::stringstream s;
+    s << std::ifstream((dir_ / name).string(), std::ios::binary).rdbuf();
+    return s.str();
+  }
+  // Every name in the folder, sorted: no temporary file may be left.
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   fs::path dir_;
 };
+
+// The id of a program that has ended.
+pid_t EndedProgram() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(UserFiles, AWriteThroughALinkKeepsTheLinkAndTheModes) {
+  fs::create_directory(dir_ / "dotfiles");
+  const std::string real = Write("dotfiles/game.conf", "old");
+  chmod(real.c_str(), 0600);
+  fs::create_symlink("dotfiles/game.conf", dir_ / "game.conf");
+  std::string error;
+  ASSERT_TRUE(WriteUserFile((dir_ / "game.conf").string(), "new", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "game.conf"));
+  EXPECT_EQ(Read("dotfiles/game.conf"), "new");
+  struct stat info {};
+  ASSERT_EQ(stat(real.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"dotfiles", "game.conf"}));
+  EXPECT_EQ(fs::directory_iterator(dir_ / "dotfiles")->path().filename(), "game.conf");
+
+  // A new file gets what the umask leaves of 0666.
+  const mode_t oldMask = umask(027);
+  const bool written = WriteUserFile((dir_ / "new.conf").string(), "x", error);
+  umask(oldMask);
+  ASSERT_TRUE(written) << error;
+  ASSERT_EQ(stat((dir_ / "new.conf").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(UserFiles, KeepNeverReplacesAFile) {
+  const std::string taken = Write("shot.png", "first");
+  std::string error;
+  EXPECT_FALSE(WriteUserFile(taken, "second", error, Existing::Keep));
+  EXPECT_EQ(error, taken + ": File exists");
+  EXPECT_EQ(Read("shot.png"), "first");
+  EXPECT_TRUE(WriteUserFile((dir_ / "shot-2.png").string(), "second", error, Existing::Keep)) << error;
+  EXPECT_EQ(Read("shot-2.png"), "second");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"shot-2.png", "shot.png"}));
+}
+
+TEST_F(UserFiles, AFailedWriteLeavesNothingAndSaysWhy) {
+  const std::string plain = Write("plain", "x");
+  const std::string folder = (dir_ / "folder").string();
+  fs::create_directory(folder);
+  struct Case {
+    std::string Path, Error;
+  } cases[] = {
+      {plain + "/game.conf", plain + "/game.conf: Not a directory"},  // no permission bit stops root
+      {folder, folder + ": is a folder"},
+      {(dir_ / "missing" / "game.conf").string(), (dir_ / "missing" / "game.conf").string() + ": No such file or directory"},
+      {"", "a file with no name: has no name"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(WriteUserFile(c.Path, "new", error)) << c.Path;
+    EXPECT_EQ(error, c.Error);
+  }
+  // A write that fails half-way, once the temporary file exists: a file
+  // size limit stands in for a full disk.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 10;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::string error;
+  const bool written = WriteUserFile(plain, std::string(100, 'y'), error);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, plain + ": File too large");
+  EXPECT_EQ(Read("plain"), "x");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "plain"}));
+}
+
+TEST_F(UserFiles, OnlyStaleTemporariesOfOursAreRemoved) {
+  const std::string ended = std::to_string(EndedProgram());
+  const std::string running = std::to_string(getppid());
+  Write("game.conf", "kept");
+  Write("game.conf.part-" + ended + "-0", "left by a kill");
+  Write("game.conf.part-" + running + "-1", "being written");
+  Write("other.conf.part-" + ended + "-0", "another file's");
+  Write("game.conf.part-" + ended, "not our pattern");
+  Write("game.conf.part-x-1", "not our pattern");
+  fs::create_directory(dir_ / ("game.conf.part-" + ended + "-2"));  // a folder is never ours
+  EXPECT_EQ(RemoveStaleTemporaries(dir_.string(), "game.conf"), 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"game.conf", "game.conf.part-" + ended, "game.conf.part-" + ended + "-2",
+                                               "game.conf.part-" + running + "-1", "game.conf.part-x-1",
+                                               "other.conf.part-" + ended + "-0"}));
+  EXPECT_EQ(RemoveStaleTemporaries(dir_.string()), 1);  // any name
+  EXPECT_FALSE(fs::exists(dir_ / ("other.conf.part-" + ended + "-0")));
+}
 
 TEST_F(UserFiles, ReadsOnlyRegularFilesWithinTheLimit) {
   fs::create_directory(dir_ / "folder");
