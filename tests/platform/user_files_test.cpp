@@ -2,11 +2,7 @@
 // only when it is a regular file of a sane size, and a write that fails is
 // told with its reason.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "file_faults.h"
 #include "platform/user_files.h"
 
 namespace fs = std::filesystem;
@@ -48,14 +45,6 @@ class UserFiles : public testing::Test {
   }
   fs::path dir_;
 };
-
-// The id of a program that has ended.
-pid_t EndedProgram() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  return child;
-}
 
 TEST_F(UserFiles, AWriteThroughALinkKeepsTheLinkAndTheModes) {
   fs::create_directory(dir_ / "dotfiles");
@@ -111,17 +100,11 @@ TEST_F(UserFiles, AFailedWriteLeavesNothingAndSaysWhy) {
   }
   // A write that fails half-way, once the temporary file exists: a file
   // size limit stands in for a full disk.
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit old {};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 10;
-  setrlimit(RLIMIT_FSIZE, &small);
   std::string error;
-  const bool written = WriteUserFile(plain, std::string(100, 'y'), error);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, SIG_DFL);
-  EXPECT_FALSE(written);
+  {
+    const FileSizeLimit fullDisk(10);
+    EXPECT_FALSE(WriteUserFile(plain, std::string(100, 'y'), error));
+  }
   EXPECT_EQ(error, plain + ": File too large");
   EXPECT_EQ(Read("plain"), "x");
   EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "plain"}));
@@ -138,9 +121,10 @@ TEST_F(UserFiles, OnlyStaleTemporariesOfOursAreRemoved) {
   Write("game.conf.part-x-1", "not our pattern");
   fs::create_directory(dir_ / ("game.conf.part-" + ended + "-2"));  // a folder is never ours
   EXPECT_EQ(RemoveStaleTemporaries(dir_.string(), "game.conf"), 1);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"game.conf", "game.conf.part-" + ended, "game.conf.part-" + ended + "-2",
-                                               "game.conf.part-" + running + "-1", "game.conf.part-x-1",
-                                               "other.conf.part-" + ended + "-0"}));
+  std::vector<std::string> left = {"game.conf",          "game.conf.part-" + ended,         "game.conf.part-" + ended + "-2",
+                                   "game.conf.part-x-1", "game.conf.part-" + running + "-1", "other.conf.part-" + ended + "-0"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(Names(), left);
   EXPECT_EQ(RemoveStaleTemporaries(dir_.string()), 1);  // any name
   EXPECT_FALSE(fs::exists(dir_ / ("other.conf.part-" + ended + "-0")));
 }
