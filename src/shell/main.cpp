@@ -128,7 +128,7 @@ void ApplySettings(const Settings& s, SdlOptions& o) {
   o.MusicVolume = s.MusicVolume;
   o.EffectsVolume = s.EffectsVolume;
   o.LoopMusic = s.LoopMusic;
-  o.SoundFont = s.SoundFont;
+  o.ChosenSoundFont = s.SoundFont;  // not the command line's, which must load or stop the program
   for (const KeyBinding& b : KeyMap())
     for (int key : ExtraKeyCodes(s, b.State)) o.ExtraKeys.push_back({b.State, b.Name, {key, 0, 0}});
 }

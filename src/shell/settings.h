@@ -55,16 +55,29 @@ std::vector<int> ExtraKeyCodes(const Settings& s, int state);
 // The settings file's path, or "" when neither XDG_CONFIG_HOME nor HOME is set.
 std::string SettingsPath();
 
+// A settings file larger than this is refused whole (one with every setting and its comment is about 3 KB).
+constexpr std::size_t MaxSettingsBytes = 64 * 1024;
+// Problems said per file; the rest are counted.
+constexpr std::size_t MaxSettingsProblems = 20;
+
 struct SettingsRead {
   Settings Values;
   std::vector<std::string> Problems;  // "path:line: what is wrong", or "path: cannot be read: why"
 };
-// A missing file is no problem: every setting has its default.
+// A missing file is no problem: every setting has its default. Reading it
+// at the start also removes what a write killed half-way left beside it.
 SettingsRead ReadSettings(const std::string& path);
 SettingsRead ParseSettings(std::string_view text, const std::string& path);
 
+// The file's text with one setting's line (the first that counts) holding
+// its value from values, or that line added at the end; every other line
+// as it was, the file's line ends kept.
+std::string RewriteSetting(std::string_view text, const SettingKey& key, const Settings& values);
+
 // Writes the value of one setting into the file, on the line that sets it
 // (or a new line at the end), every other line kept; a new file gets every
-// setting with its comment. False, with the reason in error, when the file
+// setting with its comment. A link is written through, the file's mode and
+// owner kept, and another program writing the file at the same time waits
+// for this one. False, with "path: the reason" in error, when the file
 // cannot be read or written; then nothing is changed or left behind.
 bool WriteSetting(const std::string& path, std::string_view name, const Settings& values, std::string& error);

@@ -1,12 +1,17 @@
 // The settings file: read from a table of good and broken files, and
 // written back one setting at a time through a temporary file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "file_faults.h"
 #include "shell/settings.h"
 
 namespace {
@@ -55,7 +60,7 @@ TEST(Settings, GoodAndBrokenFiles) {
       {"scale = 2\n\nscale = 4\n", 2, 100, true, "f:3: scale is set again: line 1 counts"},
       {"scale 2\nmusic-volume = 9\n", 0, 9, true, "f:1: expected \"name = value\""},
       {"music-volume =\n", 0, 100, true, "f:1: music-volume must be"},
-      {"keys-KeyUp = W  Keypad9 F12\nscale = 1\n", 1, 100, true, ""},
+      {"keys-KeyUp = W  Keypad9 F10\nscale = 1\n", 1, 100, true, ""},
       {"keys-KeyUp = W Warp\n", 0, 100, true, "f:1: keys-KeyUp must be key names (\"Warp\" is none)"},
       {"keys-KeyLeft = F13\n", 0, 100, true, "(\"F13\" is none)"},
       {"keys-KeyLeft = F1x\n", 0, 100, true, "(\"F1x\" is none)"},
@@ -76,9 +81,9 @@ TEST(Settings, GoodAndBrokenFiles) {
 }
 
 TEST(Settings, ExtraKeysByName) {
-  const SettingsRead r = ParseSettings("keys-KeyUp = W Keypad9 F12 Space\nkeys-KeyEnter = 5 PageDown\n", "f");
+  const SettingsRead r = ParseSettings("keys-KeyUp = W Keypad9 F10 Tab\nkeys-KeyEnter = 5 PageDown\n", "f");
   ASSERT_TRUE(r.Problems.empty()) << r.Problems[0];
-  EXPECT_EQ(ExtraKeyCodes(r.Values, 0), (std::vector<int>{0x57, 0x69, 0x7B, 0x20}));  // KeyUp
+  EXPECT_EQ(ExtraKeyCodes(r.Values, 0), (std::vector<int>{0x57, 0x69, 0x79, 0x09}));  // KeyUp
   EXPECT_EQ(ExtraKeyCodes(r.Values, 5), (std::vector<int>{0x35, 0x22}));              // KeyEnter
   EXPECT_TRUE(ExtraKeyCodes(r.Values, 1).empty());
 }
@@ -157,12 +162,173 @@ TEST(Settings, AFileThatCannotBeWrittenStaysAsItWas) {
   // A folder stands in the file's place: it is left alone.
   fs::create_directories(f.Path / "taken.conf" / "inside");
   EXPECT_FALSE(WriteSetting((f.Path / "taken.conf").string(), "scale", s, error));
-  EXPECT_NE(error.find("is not a file"), std::string::npos) << error;
+  EXPECT_EQ(error, (f.Path / "taken.conf").string() + ": cannot be read (is a folder)");
   EXPECT_TRUE(fs::exists(f.Path / "taken.conf" / "inside"));
   std::vector<std::string> files = f.Files();
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"plain", "taken.conf"}));
   EXPECT_EQ(f.Read("plain"), "x");
+}
+
+TEST(Settings, WritingASettingRewritesOnlyTheLineThatCounts) {
+  Folder f;
+  const std::string path = f.Write("settings.conf", "scale = 3\nfullscreen = no\nscale = 4\n");
+  Settings s;
+  s.Scale = 7;
+  std::string error;
+  ASSERT_TRUE(WriteSetting(path, "scale", s, error)) << error;
+  EXPECT_EQ(f.Read("settings.conf"), "scale = 7\nfullscreen = no\nscale = 4\n");
+}
+
+TEST(Settings, AFileTooLargeGivesOneMessageAndTheDefaults) {
+  Folder f;
+  const std::string text = "scale = 3\n" + std::string(MaxSettingsBytes, '#');
+  const std::string path = f.Write("settings.conf", text);
+  const SettingsRead r = ReadSettings(path);
+  EXPECT_EQ(r.Values.Scale, 0);
+  ASSERT_EQ(r.Problems.size(), 1u);
+  EXPECT_EQ(r.Problems[0], path + ": is larger than " + std::to_string(MaxSettingsBytes) + " bytes: the defaults are used");
+  // Nor is it written back: the player's file stays as it was.
+  Settings s;
+  std::string error;
+  EXPECT_FALSE(WriteSetting(path, "scale", s, error));
+  EXPECT_EQ(error, path + ": is larger than " + std::to_string(MaxSettingsBytes) + " bytes");
+  EXPECT_EQ(f.Read("settings.conf"), text);
+}
+
+TEST(Settings, ASoundFontThatIsNotThereIsSaidAndLeftOut) {
+  Folder f;
+  const std::string font = f.Write("mine.sf2", "RIFF");
+  const SettingsRead missing = ParseSettings("scale = 2\nsoundfont = /usr/share/sounds/sf2/Removed_GM.sf2\n", "f");
+  EXPECT_EQ(missing.Values.SoundFont, "");
+  EXPECT_EQ(missing.Values.Scale, 2);
+  ASSERT_EQ(missing.Problems.size(), 1u);
+  EXPECT_EQ(missing.Problems[0],
+            "f:2: soundfont \"/usr/share/sounds/sf2/Removed_GM.sf2\" cannot be used (No such file or directory): "
+            "the SoundFont is looked for as if the line were not there");
+  EXPECT_EQ(ParseSettings("soundfont = " + font + "\n", "f").Values.SoundFont, font);
+  EXPECT_TRUE(ParseSettings("soundfont =\n", "f").Problems.empty());
+}
+
+TEST(Settings, BytesFromTheFileAreShownEscapedAndMessagesCapped) {
+  // Unprintable bytes (a terminal's escape codes, bytes that are no UTF-8) come out escaped.
+  const SettingsRead odd = ParseSettings("warp\x1b[2J = 1\nscale = \xff\xc3\xa9\x9b\n", "f");
+  ASSERT_EQ(odd.Problems.size(), 2u);
+  EXPECT_EQ(odd.Problems[0], "f:1: unknown setting \"warp\\x1b[2J\"");
+  EXPECT_NE(odd.Problems[1].find("not \"\\xff\xc3\xa9\\x9b\""), std::string::npos) << odd.Problems[1];
+  // A long value is cut short.
+  const SettingsRead longValue = ParseSettings("scale = " + std::string(100000, '9') + "\n", "f");
+  ASSERT_EQ(longValue.Problems.size(), 1u);
+  EXPECT_LT(longValue.Problems[0].size(), 200u) << longValue.Problems[0];
+  // Many broken lines: the first ones are said, and how many more there are.
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += "warp = " + std::to_string(i) + "\n";
+  const SettingsRead r = ParseSettings(many + "scale = 5\n", "f");
+  EXPECT_EQ(r.Values.Scale, 5);
+  ASSERT_EQ(r.Problems.size(), MaxSettingsProblems + 1);
+  EXPECT_EQ(r.Problems.back(), "f:" + std::to_string(MaxSettingsProblems + 1) + ": " +
+                                   std::to_string(100 - MaxSettingsProblems) + " more problems from here on are left unsaid");
+}
+
+TEST(Settings, AKeyTakenTwiceIsSaidAndLeftOut) {
+  struct Case {
+    const char* Text;
+    const char* Problem;
+    int State;
+    std::vector<int> Codes;  // of that state
+  } cases[] = {
+      {"keys-KeyUp = W\nkeys-KeyDown = W Q\n", "f:2: W is bound to KeyUp already (line 1): left out", 1, {'Q'}},
+      {"keys-KeyEscape = Down X\n", "f:1: Down is the key map's key for KeyDown: left out", 6, {'X'}},
+      {"keys-KeyUp = W W\n", "", 0, {'W', 'W'}},   // twice for one state harms nothing
+      {"keys-KeyUp = Up\n", "", 0, {0x26}},       // nor the key map's own key for it
+  };
+  for (const Case& c : cases) {
+    const SettingsRead r = ParseSettings(c.Text, "f");
+    if (*c.Problem) {
+      ASSERT_EQ(r.Problems.size(), 1u) << c.Text;
+      EXPECT_EQ(r.Problems[0], c.Problem);
+    } else {
+      EXPECT_TRUE(r.Problems.empty()) << r.Problems[0];
+    }
+    EXPECT_EQ(ExtraKeyCodes(r.Values, c.State), c.Codes) << c.Text;
+  }
+}
+
+TEST(Settings, ALinkedFileIsWrittenThroughWithItsModeAndLineEnds) {
+  Folder f;
+  fs::create_directories(f.Path / "dotfiles");
+  const std::string real = f.Write("dotfiles/settings.conf", "scale = 3\r\nmusic-volume = 80\r\n");
+  chmod(real.c_str(), 0600);
+  fs::create_symlink("dotfiles/settings.conf", f.Path / "settings.conf");
+  Settings s;
+  s.MusicVolume = 20;
+  s.EffectsVolume = 60;
+  std::string error;
+  ASSERT_TRUE(WriteSetting((f.Path / "settings.conf").string(), "music-volume", s, error)) << error;
+  ASSERT_TRUE(WriteSetting((f.Path / "settings.conf").string(), "effects-volume", s, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(f.Path / "settings.conf"));
+  EXPECT_EQ(f.Read("dotfiles/settings.conf"), "scale = 3\r\nmusic-volume = 20\r\neffects-volume = 60\r\n");
+  struct stat info {};
+  ASSERT_EQ(stat(real.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST(Settings, AFailedWriteSaysWhyWithThePlayersFile) {
+  Folder f;
+  const std::string path = f.Write("settings.conf", "scale = 3\n");
+  Settings s;
+  std::string error;
+  {
+    const FileSizeLimit fullDisk(5);
+    EXPECT_FALSE(WriteSetting(path, "music-volume", s, error));
+  }
+  EXPECT_EQ(error, path + ": File too large");
+  EXPECT_EQ(f.Files(), std::vector<std::string>{"settings.conf"});
+}
+
+TEST(Settings, StaleTemporaryFilesGoAtTheNextStart) {
+  Folder f;
+  const std::string path = f.Write("settings.conf", "scale = 3\n");
+  f.Write("settings.conf.part-" + std::to_string(EndedProgram()) + "-0", "scale = 4\n");
+  EXPECT_EQ(ReadSettings(path).Values.Scale, 3);
+  EXPECT_EQ(f.Files(), std::vector<std::string>{"settings.conf"});
+}
+
+// Two programs changing the file at once, each its own settings, over and
+// over: each finds its own last values there every time, and both at the end.
+TEST(Settings, TwoProgramsWritingAtOnceLoseNoChange) {
+  Folder f;
+  const std::string path = f.Write("settings.conf", "# shared\n");
+  constexpr int Rounds = 40;
+  const char* const mine[2][2] = {{"music-volume", "scale"}, {"effects-volume", "aspect"}};
+  auto play = [&](int who) {
+    for (int round = 1; round <= Rounds; ++round) {
+      for (const char* name : mine[who]) {
+        Settings s;
+        s.MusicVolume = s.EffectsVolume = round;
+        s.Scale = round % 17;
+        s.Aspect = round % 2;
+        std::string error;
+        if (!WriteSetting(path, name, s, error)) return 2;
+      }
+      const Settings back = ReadSettings(path).Values;
+      const bool kept = who == 0 ? back.MusicVolume == round && back.Scale == round % 17
+                                 : back.EffectsVolume == round && back.Aspect == (round % 2 != 0);
+      if (!kept) return 1;
+    }
+    return 0;
+  };
+  pid_t children[2];
+  for (int who = 0; who < 2; ++who)
+    if ((children[who] = fork()) == 0) _exit(play(who));
+  for (const pid_t child : children) {
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a change was lost: " << status;
+  }
+  const Settings end = ReadSettings(path).Values;
+  EXPECT_EQ(end.MusicVolume, Rounds);
+  EXPECT_EQ(end.EffectsVolume, Rounds);
 }
 
 }  // namespace

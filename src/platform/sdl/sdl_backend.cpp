@@ -110,10 +110,11 @@ struct QuitSignals {
   }
 };
 
-// The SoundFont named on the command line, else those the environment names, else the system's.
+// The SoundFont named on the command line, else the settings' choice, those the environment names, the system's.
 SoundFontPlaces SoundFontPlacesOf(const SdlOptions& options) {
   SoundFontPlaces places;
   places.Named = options.SoundFont;
+  places.Chosen = options.ChosenSoundFont;
   if (const char* listed = std::getenv("SDL_SOUNDFONTS")) places.Environment = listed;
   return places;
 }
