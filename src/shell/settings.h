@@ -33,6 +33,7 @@ struct Settings {
   std::string SoundFont;    // the General MIDI SoundFont; empty: looked for in the usual places
   // More keys for each input state, by name ("W Keypad9"); the key map's own keys always work.
   std::array<std::string, 15> ExtraKeys;
+  bool operator==(const Settings&) const = default;
 };
 
 // The input states of the settings that bind more keys to them.
