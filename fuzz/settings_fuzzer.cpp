@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!NamesFileAndLine(message, Lines(text).size())) Found("a message without the file and a line of it", message);
 
   // The settings the game writes back: every one but the key bindings.
-  std::vector<const SettingKey*> written;
-  for (const SettingKey& key : SettingKeys)
-    if (!std::holds_alternative<BoundKeys>(key.Field)) written.push_back(&key);
-  const SettingKey& key = *written[data[0] % written.size()];
+  std::vector<const SettingRow*> written;
+  for (const SettingRow& row : SettingRows)
+    if (!std::holds_alternative<StateKeys>(row.Field)) written.push_back(&row);
+  const SettingRow& key = *written[data[0] % written.size()];
   Settings values = before.Values;
   if (auto* flag = std::get_if<bool Settings::*>(&key.Field)) values.*(*flag) = data[1] % 2;
   if (auto* number = std::get_if<int Settings::*>(&key.Field)) values.*(*number) = key.Min + data[1] % (key.Max - key.Min + 1);

@@ -74,9 +74,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
       std::cout << "zorblix " << ZORBLIX_VERSION << '\n';
       return 0;
     } else if (a == "--window") {
-      o.Sdl.Window = true;
+      o.Sdl.FullScreen = false;
     } else if (a == "--full-screen") {
-      o.Sdl.Window = false;
+      o.Sdl.FullScreen = true;
     } else if (a == "--no-aspect") {
       o.Sdl.Aspect = false;
     } else if (a == "--loop-music") {
@@ -85,7 +85,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.Headless = true;
     } else if (a == "--scale") {
       ok = hasValue && ParseNumber(v, o.Sdl.Scale) && o.Sdl.Scale >= 1 && o.Sdl.Scale <= 16;
-      o.Sdl.Window = true;
+      o.Sdl.FullScreen = false;
       ++i;
     } else if (a == "--seed") {
       std::uint64_t seed = 0;
@@ -101,7 +101,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ++i;
     } else if (a == "--data" || a == "--soundfont") {
       ok = hasValue && !v.empty();
-      (a == "--data" ? o.Data : o.Sdl.SoundFont) = v;
+      (a == "--data" ? o.Data : o.Sdl.NamedSoundFont) = v;
       ++i;
     } else {
       ok = false;
@@ -118,40 +118,23 @@ int ParseOptions(int argc, char** argv, Options& o) {
   return -1;
 }
 
-// The settings file gives the window's settings their start values; the
-// command line, read after it, wins.
+// The settings file gives the settings their start values; the command
+// line, read after it, wins.
 void ApplySettings(const Settings& s, SdlOptions& o) {
-  o.Window = !s.FullScreen;
-  o.Scale = s.Scale;
-  o.Aspect = s.Aspect;
-  o.VSync = s.VSync;
-  o.MusicVolume = s.MusicVolume;
-  o.EffectsVolume = s.EffectsVolume;
-  o.LoopMusic = s.LoopMusic;
-  o.ChosenSoundFont = s.SoundFont;  // not the command line's, which must load or stop the program
+  static_cast<Settings&>(o) = s;
   for (const KeyBinding& b : KeyMap())
     for (int key : ExtraKeyCodes(s, b.State)) o.ExtraKeys.push_back({b.State, b.Name, {key, 0, 0}});
 }
 
 // What the player changes in the game goes back into the file, one line
 // each; what the command line set for this run does not.
-void KeepChangedSettings(const std::string& path, Settings kept, SdlOptions& o) {
+void KeepChanges(const std::string& path, Settings kept, SdlOptions& o) {
   if (path.empty()) return;
-  o.Changed = [path, kept](const SdlOptions& now) mutable {
-    const Settings before = kept;
-    kept.FullScreen = !now.Window;
-    kept.MusicVolume = now.MusicVolume;
-    kept.EffectsVolume = now.EffectsVolume;
-    const std::pair<const char*, bool> changes[] = {
-        {"fullscreen", kept.FullScreen != before.FullScreen},
-        {"music-volume", kept.MusicVolume != before.MusicVolume},
-        {"effects-volume", kept.EffectsVolume != before.EffectsVolume},
-    };
-    for (const auto& [name, changed] : changes) {
-      std::string error;
-      if (changed && !WriteSetting(path, name, kept, error))
-        std::cerr << "zorblix: the settings are not kept: " << error << '\n';
-    }
+  o.Changed = [path, kept, before = static_cast<const Settings&>(o)](const Settings& now) mutable {
+    std::string error;
+    if (!KeepChangedSettings(path, before, now, kept, error))
+      std::cerr << "zorblix: the settings are not kept: " << error << '\n';
+    before = now;
   };
 }
 
@@ -198,7 +181,7 @@ int main(int argc, char** argv) {
   } else {
     // A broken setting is said once, and the game starts with its default.
     for (const std::string& problem : settings.Problems) std::cerr << "zorblix: " << problem << '\n';
-    KeepChangedSettings(settingsPath, settings.Values, options.Sdl);
+    KeepChanges(settingsPath, settings.Values, options.Sdl);
     try {
       base = MakeSdlBackend(options.Sdl);
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <type_traits>
 
 #include "core/catalogue.h"
 #include "core/numbers.h"
@@ -20,26 +21,21 @@ constexpr std::string_view BindingComment =
     "Tab, Backspace, Insert, Delete, Home, End, PageUp, PageDown, Keypad0 to Keypad9";
 }  // namespace
 
-// Every setting of the file, in the order a new file lists them: the
-// display and the volumes, then more keys for each of the input states.
-const std::vector<SettingKey> SettingKeys = [] {
-  std::vector<SettingKey> keys = {
-    {"fullscreen", "yes: the full screen; no: a window (Alt+Enter switches in the game)", &Settings::FullScreen},
-    {"scale", "the window's size: N times 320 x 240 (0: as large as fits)", &Settings::Scale, 0, 16},
-    {"aspect", "yes: the 4:3 shape of a 320 x 200 screen; no: square pixels", &Settings::Aspect},
-    {"vsync", "yes: wait for the vertical blank from the start (F5 switches it in the game)", &Settings::VSync},
-    {"music-volume", "the music's volume, 0 to 100 (- and + in the game)", &Settings::MusicVolume, 0, 100},
-    {"effects-volume", "the sound effects' volume, 0 to 100 ([ and ] in the game)", &Settings::EffectsVolume, 0, 100},
-    {"loop-music", "yes: each piece of music starts again when it ends; no: it plays once", &Settings::LoopMusic},
-    {"soundfont", "the General MIDI SoundFont for the music (empty: the system's own)", &Settings::SoundFont},
+// Every setting of the file, in the order a new file lists them: those of
+// the record, then more keys for each of the key map's input states.
+const std::vector<SettingRow> SettingRows = [] {
+  std::vector<SettingRow> rows = {
+#define ZORBLIX_SETTING_ROW(type, field, init, name, min, max, help) {name, help, &Settings::field, min, max},
+      ZORBLIX_SETTINGS(ZORBLIX_SETTING_ROW)
+#undef ZORBLIX_SETTING_ROW
   };
   static std::vector<std::string> names;  // the settings' names live as long as the program
   names.reserve(KeyMap().size());
   for (const KeyBinding& b : KeyMap()) {
     names.push_back("keys-" + std::string(b.Name));
-    keys.push_back({names.back(), BindingComment, BoundKeys{b.State}});
+    rows.push_back({names.back(), BindingComment, StateKeys{b.State}});
   }
-  return keys;
+  return rows;
 }();
 
 namespace {
@@ -115,9 +111,9 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
-const SettingKey* FindKey(std::string_view name) {
-  for (const SettingKey& k : SettingKeys)
-    if (k.Name == name) return &k;
+const SettingRow* FindRow(std::string_view name) {
+  for (const SettingRow& row : SettingRows)
+    if (row.Name == name) return &row;
   return nullptr;
 }
 
@@ -127,7 +123,7 @@ struct Reading {
   std::string Path;
   SettingsRead Read;
   std::vector<std::pair<std::string_view, int>> Seen;  // a setting's name, the line that counts
-  std::map<int, std::pair<int, int>> BoundKeys;          // a key's code: its state, the line
+  std::map<int, std::pair<InputState, int>> BoundKeys;   // a key's code: its state, the line
   std::size_t Unsaid = 0;
   int FirstUnsaid = 0;
   void Say(int line, const std::string& what) {
@@ -146,7 +142,7 @@ const KeyBinding* KeyMapHolder(int code) {
   return nullptr;
 }
 
-std::string_view StateName(int state) {
+std::string_view StateName(InputState state) {
   for (const KeyBinding& b : KeyMap())
     if (b.State == state) return b.Name;
   return "?";
@@ -154,7 +150,7 @@ std::string_view StateName(int state) {
 
 // More keys for a state: each must be a key's name, never a key of the
 // port's; a key that already sets another state is said and left out.
-std::string ReadKeys(int state, std::string_view value, int line, Reading& r) {
+std::string ReadKeys(InputState state, std::string_view value, int line, Reading& r) {
   const std::vector<std::string_view> names = Words(value);
   for (const std::string_view name : names) {
     const int code = VirtualKeyByName(name);
@@ -176,12 +172,12 @@ std::string ReadKeys(int state, std::string_view value, int line, Reading& r) {
       kept += (kept.empty() ? "" : " ") + std::string(name);
     }
   }
-  r.Read.Values.ExtraKeys[state] = kept;
+  r.Read.Values.MoreKeys[state] = kept;
   return {};
 }
 
 // Sets the value, or says what a good one looks like.
-std::string ReadValue(const SettingKey& key, std::string_view value, int line, Reading& r) {
+std::string ReadValue(const SettingRow& key, std::string_view value, int line, Reading& r) {
   Settings& s = r.Read.Values;
   if (auto* flag = std::get_if<bool Settings::*>(&key.Field)) {
     if (value == "yes" || value == "no") {
@@ -198,9 +194,9 @@ std::string ReadValue(const SettingKey& key, std::string_view value, int line, R
     }
     return "a whole number from " + std::to_string(key.Min) + " to " + std::to_string(key.Max);
   }
-  if (auto* bound = std::get_if<BoundKeys>(&key.Field)) return ReadKeys(bound->State, value, line, r);
+  if (auto* bound = std::get_if<StateKeys>(&key.Field)) return ReadKeys(bound->State, value, line, r);
   // A SoundFont that is not there: the music looks for one as if the line were not there.
-  if (key.Name == "soundfont" && !value.empty()) {
+  if (std::get<std::string Settings::*>(key.Field) == &Settings::SoundFont && !value.empty()) {
     if (const std::string why = WhyNotARegularFile(std::string(value)); !why.empty()) {
       r.Say(line, "soundfont \"" + Shown(value) + "\" cannot be used (" + why +
                       "): the SoundFont is looked for as if the line were not there");
@@ -211,16 +207,10 @@ std::string ReadValue(const SettingKey& key, std::string_view value, int line, R
   return {};
 }
 
-std::string ValueText(const SettingKey& key, const Settings& s) {
-  if (auto* flag = std::get_if<bool Settings::*>(&key.Field)) return s.*(*flag) ? "yes" : "no";
-  if (auto* number = std::get_if<int Settings::*>(&key.Field)) return std::to_string(s.*(*number));
-  if (auto* bound = std::get_if<BoundKeys>(&key.Field)) return s.ExtraKeys[bound->State];
-  return s.*std::get<std::string Settings::*>(key.Field);
-}
-
 std::string NewFile(const Settings& s) {
   std::string text = "# Zorblix settings: one \"name = value\" a line; the command line wins over them.\n";
-  for (const SettingKey& k : SettingKeys) text += "\n# " + std::string(k.Comment) + "\n" + std::string(k.Name) + " = " + ValueText(k, s) + "\n";
+  for (const SettingRow& row : SettingRows)
+    text += "\n# " + std::string(row.Comment) + "\n" + std::string(row.Name) + " = " + SettingText(row, s) + "\n";
   return text;
 }
 
@@ -239,9 +229,31 @@ std::string SettingsPath() {
   return (folder / "zorblix" / "settings.conf").string();
 }
 
-std::vector<int> ExtraKeyCodes(const Settings& s, int state) {
+std::string SettingText(const SettingRow& row, const Settings& s) {
+  if (auto* flag = std::get_if<bool Settings::*>(&row.Field)) return s.*(*flag) ? "yes" : "no";
+  if (auto* number = std::get_if<int Settings::*>(&row.Field)) return std::to_string(s.*(*number));
+  if (auto* bound = std::get_if<StateKeys>(&row.Field)) {
+    const auto keys = s.MoreKeys.find(bound->State);
+    return keys == s.MoreKeys.end() ? "" : keys->second;
+  }
+  return s.*std::get<std::string Settings::*>(row.Field);
+}
+
+void CopySetting(const SettingRow& row, const Settings& from, Settings& to) {
+  if (auto* bound = std::get_if<StateKeys>(&row.Field)) {
+    to.MoreKeys[bound->State] = SettingText(row, from);
+    return;
+  }
+  std::visit([&](auto field) {
+    if constexpr (!std::is_same_v<decltype(field), StateKeys>) to.*field = from.*field;
+  }, row.Field);
+}
+
+std::vector<int> ExtraKeyCodes(const Settings& s, InputState state) {
   std::vector<int> codes;
-  for (const std::string_view name : Words(s.ExtraKeys[state]))
+  const auto keys = s.MoreKeys.find(state);
+  if (keys == s.MoreKeys.end()) return codes;
+  for (const std::string_view name : Words(keys->second))
     if (const int code = VirtualKeyByName(name)) codes.push_back(code);
   return codes;
 }
@@ -259,7 +271,7 @@ SettingsRead ParseSettings(std::string_view text, const std::string& path) {
     std::string_view name, value;
     bool hasEquals = false;
     if (!SplitLine(line, name, value, hasEquals)) continue;
-    const SettingKey* key = FindKey(name);
+    const SettingRow* key = FindRow(name);
     if (!hasEquals) {
       r.Say(no, "expected \"name = value\"");
     } else if (!key) {
@@ -308,11 +320,11 @@ SettingsRead ReadSettings(const std::string& path) {
   return read;
 }
 
-std::string RewriteSetting(std::string_view all, const SettingKey& key, const Settings& values) {
+std::string RewriteSetting(std::string_view all, const SettingRow& key, const Settings& values) {
   // The file's own line end: a file written on Windows keeps its CR LF.
   const std::size_t firstEnd = all.find('\n');
   const bool crlf = firstEnd != std::string_view::npos && firstEnd > 0 && all[firstEnd - 1] == '\r';
-  const std::string line = std::string(key.Name) + " = " + ValueText(key, values);
+  const std::string line = std::string(key.Name) + " = " + SettingText(key, values);
   std::string text;
   bool replaced = false;
   for (std::size_t at = 0; at < all.size();) {
@@ -336,12 +348,7 @@ std::string RewriteSetting(std::string_view all, const SettingKey& key, const Se
   return text;
 }
 
-bool WriteSetting(const std::string& path, std::string_view name, const Settings& values, std::string& error) {
-  const SettingKey* key = FindKey(name);
-  if (!key) {
-    error = "no setting " + std::string(name);
-    return false;
-  }
+bool WriteSetting(const std::string& path, const SettingRow& row, const Settings& values, std::string& error) {
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
@@ -355,5 +362,17 @@ bool WriteSetting(const std::string& path, std::string_view name, const Settings
   if (!ReadSettingsText(path, text, error)) return false;
   // A new file lists every setting with what it means.
   const bool exists = !text.empty() || std::filesystem::exists(path, ec);
-  return WriteUserFile(path, exists ? RewriteSetting(text, *key, values) : NewFile(values), error);
+  return WriteUserFile(path, exists ? RewriteSetting(text, row, values) : NewFile(values), error);
+}
+
+bool KeepChangedSettings(const std::string& path, const Settings& before, const Settings& now, Settings& kept,
+                         std::string& error) {
+  error.clear();
+  for (const SettingRow& row : SettingRows) {
+    if (SettingText(row, now) == SettingText(row, before)) continue;
+    CopySetting(row, now, kept);
+    std::string why;
+    if (!WriteSetting(path, row, kept, why) && error.empty()) error = why;
+  }
+  return error.empty();
 }

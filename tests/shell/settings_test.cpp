@@ -83,9 +83,9 @@ TEST(Settings, GoodAndBrokenFiles) {
 TEST(Settings, ExtraKeysByName) {
   const SettingsRead r = ParseSettings("keys-KeyUp = W Keypad9 F10 Tab\nkeys-KeyEnter = 5 PageDown\n", "f");
   ASSERT_TRUE(r.Problems.empty()) << r.Problems[0];
-  EXPECT_EQ(ExtraKeyCodes(r.Values, 0), (std::vector<int>{0x57, 0x69, 0x79, 0x09}));  // KeyUp
-  EXPECT_EQ(ExtraKeyCodes(r.Values, 5), (std::vector<int>{0x35, 0x22}));              // KeyEnter
-  EXPECT_TRUE(ExtraKeyCodes(r.Values, 1).empty());
+  EXPECT_EQ(ExtraKeyCodes(r.Values, KeyUp), (std::vector<int>{0x57, 0x69, 0x79, 0x09}));  // KeyUp
+  EXPECT_EQ(ExtraKeyCodes(r.Values, KeyEnter), (std::vector<int>{0x35, 0x22}));              // KeyEnter
+  EXPECT_TRUE(ExtraKeyCodes(r.Values, KeyDown).empty());
 }
 
 TEST(Settings, AMissingFileGivesTheDefaultsAnUnreadableOneSaysSo) {
@@ -124,13 +124,13 @@ TEST(Settings, ANewFileListsEverySettingWithItsComment) {
   Settings s;
   s.MusicVolume = 30;
   std::string error;
-  ASSERT_TRUE(WriteSetting(path, "music-volume", s, error)) << error;
+  ASSERT_TRUE(WriteSetting(path, RowOf(&Settings::MusicVolume), s, error)) << error;
   const SettingsRead back = ReadSettings(path);
   EXPECT_TRUE(back.Problems.empty());
   EXPECT_EQ(back.Values.MusicVolume, 30);
   EXPECT_TRUE(back.Values.FullScreen);
   const std::string text = f.Read("zorblix/settings.conf");
-  for (const SettingKey& k : SettingKeys) {
+  for (const SettingRow& k : SettingRows) {
     EXPECT_NE(text.find("# " + std::string(k.Comment)), std::string::npos) << k.Name;
     EXPECT_NE(text.find(std::string(k.Name) + " = "), std::string::npos) << k.Name;
   }
@@ -144,12 +144,31 @@ TEST(Settings, WritingOneSettingKeepsEveryOtherLine) {
   s.MusicVolume = 20;
   s.EffectsVolume = 60;
   std::string error;
-  ASSERT_TRUE(WriteSetting(path, "music-volume", s, error)) << error;
-  ASSERT_TRUE(WriteSetting(path, "effects-volume", s, error)) << error;
+  ASSERT_TRUE(WriteSetting(path, RowOf(&Settings::MusicVolume), s, error)) << error;
+  ASSERT_TRUE(WriteSetting(path, RowOf(&Settings::EffectsVolume), s, error)) << error;
   // The broken lines stay for the player to mend; only the first scale line counts.
   EXPECT_EQ(f.Read("settings.conf"),
             "# mine\nscale = 3\nmusic-volume = 20\nwarp = 9\nscale = 4\nfullscreen = maybe\neffects-volume = 60\n");
   EXPECT_EQ(f.Files(), std::vector<std::string>{"settings.conf"});  // no temporary file left
+}
+
+// The run's settings are the file's with the command line's over them:
+// only what the game changes goes back into the file.
+TEST(Settings, OnlyWhatTheGameChangedIsKept) {
+  Folder f;
+  const std::string path = f.Write("settings.conf", "scale = 3\nfullscreen = yes\n");
+  Settings kept = ReadSettings(path).Values;
+  Settings before = kept;
+  before.Scale = 5;  // --scale 5
+  before.FullScreen = false;
+  Settings now = before;
+  now.MusicVolume = 90;
+  now.FullScreen = true;  // Alt+Enter
+  std::string error;
+  ASSERT_TRUE(KeepChangedSettings(path, before, now, kept, error)) << error;
+  EXPECT_EQ(f.Read("settings.conf"), "scale = 3\nfullscreen = yes\nmusic-volume = 90\n");
+  EXPECT_EQ(kept.MusicVolume, 90);
+  EXPECT_EQ(kept.Scale, 3);
 }
 
 TEST(Settings, AFileThatCannotBeWrittenStaysAsItWas) {
@@ -157,11 +176,11 @@ TEST(Settings, AFileThatCannotBeWrittenStaysAsItWas) {
   const std::string plain = f.Write("plain", "x");
   Settings s;
   std::string error;
-  EXPECT_FALSE(WriteSetting(plain + "/zorblix/settings.conf", "scale", s, error));
+  EXPECT_FALSE(WriteSetting(plain + "/zorblix/settings.conf", RowOf(&Settings::Scale), s, error));
   EXPECT_NE(error.find("cannot make the folder"), std::string::npos) << error;
   // A folder stands in the file's place: it is left alone.
   fs::create_directories(f.Path / "taken.conf" / "inside");
-  EXPECT_FALSE(WriteSetting((f.Path / "taken.conf").string(), "scale", s, error));
+  EXPECT_FALSE(WriteSetting((f.Path / "taken.conf").string(), RowOf(&Settings::Scale), s, error));
   EXPECT_EQ(error, (f.Path / "taken.conf").string() + ": cannot be read (is a folder)");
   EXPECT_TRUE(fs::exists(f.Path / "taken.conf" / "inside"));
   std::vector<std::string> files = f.Files();
@@ -176,7 +195,7 @@ TEST(Settings, WritingASettingRewritesOnlyTheLineThatCounts) {
   Settings s;
   s.Scale = 7;
   std::string error;
-  ASSERT_TRUE(WriteSetting(path, "scale", s, error)) << error;
+  ASSERT_TRUE(WriteSetting(path, RowOf(&Settings::Scale), s, error)) << error;
   EXPECT_EQ(f.Read("settings.conf"), "scale = 7\nfullscreen = no\nscale = 4\n");
 }
 
@@ -191,7 +210,7 @@ TEST(Settings, AFileTooLargeGivesOneMessageAndTheDefaults) {
   // Nor is it written back: the player's file stays as it was.
   Settings s;
   std::string error;
-  EXPECT_FALSE(WriteSetting(path, "scale", s, error));
+  EXPECT_FALSE(WriteSetting(path, RowOf(&Settings::Scale), s, error));
   EXPECT_EQ(error, path + ": is larger than " + std::to_string(MaxSettingsBytes) + " bytes");
   EXPECT_EQ(f.Read("settings.conf"), text);
 }
@@ -234,13 +253,13 @@ TEST(Settings, AKeyTakenTwiceIsSaidAndLeftOut) {
   struct Case {
     const char* Text;
     const char* Problem;
-    int State;
+    InputState State;
     std::vector<int> Codes;  // of that state
   } cases[] = {
-      {"keys-KeyUp = W\nkeys-KeyDown = W Q\n", "f:2: W is bound to KeyUp already (line 1): left out", 1, {'Q'}},
-      {"keys-KeyEscape = Down X\n", "f:1: Down is the key map's key for KeyDown: left out", 6, {'X'}},
-      {"keys-KeyUp = W W\n", "", 0, {'W', 'W'}},   // twice for one state harms nothing
-      {"keys-KeyUp = Up\n", "", 0, {0x26}},       // nor the key map's own key for it
+      {"keys-KeyUp = W\nkeys-KeyDown = W Q\n", "f:2: W is bound to KeyUp already (line 1): left out", KeyDown, {'Q'}},
+      {"keys-KeyEscape = Down X\n", "f:1: Down is the key map's key for KeyDown: left out", KeyEscape, {'X'}},
+      {"keys-KeyUp = W W\n", "", KeyUp, {'W', 'W'}},   // twice for one state harms nothing
+      {"keys-KeyUp = Up\n", "", KeyUp, {0x26}},       // nor the key map's own key for it
   };
   for (const Case& c : cases) {
     const SettingsRead r = ParseSettings(c.Text, "f");
@@ -264,8 +283,8 @@ TEST(Settings, ALinkedFileIsWrittenThroughWithItsModeAndLineEnds) {
   s.MusicVolume = 20;
   s.EffectsVolume = 60;
   std::string error;
-  ASSERT_TRUE(WriteSetting((f.Path / "settings.conf").string(), "music-volume", s, error)) << error;
-  ASSERT_TRUE(WriteSetting((f.Path / "settings.conf").string(), "effects-volume", s, error)) << error;
+  ASSERT_TRUE(WriteSetting((f.Path / "settings.conf").string(), RowOf(&Settings::MusicVolume), s, error)) << error;
+  ASSERT_TRUE(WriteSetting((f.Path / "settings.conf").string(), RowOf(&Settings::EffectsVolume), s, error)) << error;
   EXPECT_TRUE(fs::is_symlink(f.Path / "settings.conf"));
   EXPECT_EQ(f.Read("dotfiles/settings.conf"), "scale = 3\r\nmusic-volume = 20\r\neffects-volume = 60\r\n");
   struct stat info {};
@@ -280,7 +299,7 @@ TEST(Settings, AFailedWriteSaysWhyWithThePlayersFile) {
   std::string error;
   {
     const FileSizeLimit fullDisk(5);
-    EXPECT_FALSE(WriteSetting(path, "music-volume", s, error));
+    EXPECT_FALSE(WriteSetting(path, RowOf(&Settings::MusicVolume), s, error));
   }
   EXPECT_EQ(error, path + ": File too large");
   EXPECT_EQ(f.Files(), std::vector<std::string>{"settings.conf"});
@@ -300,16 +319,17 @@ TEST(Settings, TwoProgramsWritingAtOnceLoseNoChange) {
   Folder f;
   const std::string path = f.Write("settings.conf", "# shared\n");
   constexpr int Rounds = 40;
-  const char* const mine[2][2] = {{"music-volume", "scale"}, {"effects-volume", "aspect"}};
+  const SettingRow* const mine[2][2] = {{&RowOf(&Settings::MusicVolume), &RowOf(&Settings::Scale)},
+                                        {&RowOf(&Settings::EffectsVolume), &RowOf(&Settings::Aspect)}};
   auto play = [&](int who) {
     for (int round = 1; round <= Rounds; ++round) {
-      for (const char* name : mine[who]) {
+      for (const SettingRow* row : mine[who]) {
         Settings s;
         s.MusicVolume = s.EffectsVolume = round;
         s.Scale = round % 17;
         s.Aspect = round % 2;
         std::string error;
-        if (!WriteSetting(path, name, s, error)) return 2;
+        if (!WriteSetting(path, *row, s, error)) return 2;
       }
       const Settings back = ReadSettings(path).Values;
       const bool kept = who == 0 ? back.MusicVolume == round && back.Scale == round % 17
@@ -329,6 +349,47 @@ TEST(Settings, TwoProgramsWritingAtOnceLoseNoChange) {
   const Settings end = ReadSettings(path).Values;
   EXPECT_EQ(end.MusicVolume, Rounds);
   EXPECT_EQ(end.EffectsVolume, Rounds);
+}
+
+// The README's table and example, and the manual page's list, say what the
+// table of settings holds.
+TEST(Settings, TheDocumentsListEverySetting) {
+  auto read = [](const std::string& name) {
+    std::stringstream s;
+    s << std::ifstream(std::string(ZORBLIX_SOURCE_DIR) + "/" + name).rdbuf();
+    return s.str();
+  };
+  const std::string readme = read("README.md");
+  const std::size_t from = readme.find("## Settings\n"), to = readme.find("\n## ", from + 1);
+  ASSERT_NE(from, std::string::npos);
+  std::istringstream section(readme.substr(from, to - from));
+  std::vector<std::string> rows, example;
+  for (std::string line; std::getline(section, line);) {
+    if (line.rfind("| `", 0) == 0) rows.push_back(line);
+    if (line.rfind("    ", 0) == 0) example.push_back(line.substr(4));
+  }
+  std::vector<std::string> want;
+  std::string manList;
+  for (const SettingRow& row : SettingRows) {
+    if (std::holds_alternative<StateKeys>(row.Field)) continue;
+    const std::string values = std::holds_alternative<bool Settings::*>(row.Field) ? "yes, no"
+                               : std::holds_alternative<int Settings::*>(row.Field)
+                                   ? std::to_string(row.Min) + " to " + std::to_string(row.Max)
+                                   : "a file";
+    const std::string fallback = SettingText(row, Settings{});
+    want.push_back("| `" + std::string(row.Name) + "` | " + values + " | " + (fallback.empty() ? "*empty*" : fallback) +
+                   " | " + std::string(row.Comment) + " |");
+    std::string name(row.Name);
+    for (std::size_t at = name.find('-'); at != std::string::npos; at = name.find('-', at + 2)) name.replace(at, 1, "\\-");
+    manList += ".BR " + name + " ,\n";
+  }
+  want.push_back("| `keys-STATE` | key names | *empty* | more keys for an input state of the key map (below) |");
+  EXPECT_EQ(rows, want);
+  std::string exampleText;
+  for (const std::string& line : example) exampleText += line + "\n";
+  const SettingsRead r = ParseSettings(exampleText, "README.md");
+  EXPECT_TRUE(r.Problems.empty()) << r.Problems[0];
+  EXPECT_NE(read("dist/zorblix.6.in").find(manList + "and\n.BI keys\\- State\n"), std::string::npos) << manList;
 }
 
 }  // namespace

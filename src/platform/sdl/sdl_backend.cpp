@@ -113,8 +113,8 @@ struct QuitSignals {
 // The SoundFont named on the command line, else the settings' choice, those the environment names, the system's.
 SoundFontPlaces SoundFontPlacesOf(const SdlOptions& options) {
   SoundFontPlaces places;
-  places.Named = options.SoundFont;
-  places.Chosen = options.ChosenSoundFont;
+  places.Named = options.NamedSoundFont;
+  places.Chosen = options.SoundFont;
   if (const char* listed = std::getenv("SDL_SOUNDFONTS")) places.Environment = listed;
   return places;
 }
@@ -307,7 +307,7 @@ class SdlBackend final : public Backend {
         break;
       case PortCommand::FullScreen:
         ToggleFullScreen(*video_);
-        options_.Window = !IsFullScreen(*video_);
+        options_.FullScreen = IsFullScreen(*video_);
         Changed();
         break;
       case PortCommand::MusicDown:
