@@ -29,15 +29,10 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-// "settings.conf:N: what", with N a line of the file, and nothing unprintable.
-bool NamesFileAndLine(const std::string& message, std::size_t lines) {
-  const std::string head = Path + ":";
-  if (message.compare(0, head.size(), head) != 0) return false;
-  std::size_t at = head.size(), line = 0;
-  for (; at < message.size() && message[at] >= '0' && message[at] <= '9' && at < head.size() + 6; ++at)
-    line = line * 10 + static_cast<std::size_t>(message[at] - '0');
-  if (line < 1 || line > lines || message.compare(at, 2, ": ") != 0) return false;
-  for (const char c : message)
+// A problem with the file and a line of it, said with nothing unprintable.
+bool NamesFileAndLine(const FileProblem& problem, std::size_t lines) {
+  if (problem.Path != Path || problem.Line < 1 || static_cast<std::size_t>(problem.Line) > lines) return false;
+  for (const char c : problem.Text())
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   return true;
 }
@@ -53,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
   const SettingsRead before = ParseSettings(text, Path);
-  for (const std::string& message : before.Problems)
-    if (!NamesFileAndLine(message, Lines(text).size())) Found("a message without the file and a line of it", message);
+  for (const FileProblem& problem : before.Problems)
+    if (!NamesFileAndLine(problem, Lines(text).size()))
+      Found("a message without the file and a line of it", problem.Text());
 
   // The settings the game writes back: every one but the key bindings.
   std::vector<const SettingRow*> written;

@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     base = std::move(h);
   } else {
     // A broken setting is said once, and the game starts with its default.
-    for (const std::string& problem : settings.Problems) std::cerr << "zorblix: " << problem << '\n';
+    for (const FileProblem& problem : settings.Problems) std::cerr << "zorblix: " << problem.Text() << '\n';
     KeepChanges(settingsPath, settings.Values, options.Sdl);
     try {
       base = MakeSdlBackend(options.Sdl);

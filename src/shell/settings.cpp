@@ -128,7 +128,7 @@ struct Reading {
   int FirstUnsaid = 0;
   void Say(int line, const std::string& what) {
     if (Read.Problems.size() < MaxSettingsProblems) {
-      Read.Problems.push_back(Path + ":" + std::to_string(line) + ": " + what);
+      Read.Problems.push_back({Path, line, what});
     } else if (Unsaid++ == 0) {
       FirstUnsaid = line;
     }
@@ -287,23 +287,20 @@ SettingsRead ParseSettings(std::string_view text, const std::string& path) {
     }
   }
   if (r.Unsaid > 0)
-    r.Read.Problems.push_back(path + ":" + std::to_string(r.FirstUnsaid) + ": " + std::to_string(r.Unsaid) +
-                              " more problems from here on are left unsaid");
+    r.Read.Problems.push_back({path, r.FirstUnsaid, std::to_string(r.Unsaid) + " more problems from here on are left unsaid"});
   return r.Read;
 }
 
 namespace {
 
-// The file's text; false with the reason when it cannot be read or is too
-// large. A file that is not there is empty.
-bool ReadSettingsText(const std::string& path, std::string& text, std::string& error) {
-  if (ReadUserFile(path, MaxSettingsBytes, text, error)) return true;
-  if (error == std::strerror(ENOENT)) {
-    error.clear();
-    return true;
-  }
-  if (error.rfind("is larger", 0) != 0 && error.rfind("cannot be read", 0) != 0) error = "cannot be read (" + error + ")";
-  error = path + ": " + error;
+// The file's text; false with what is wrong when it cannot be read or is
+// too large. A file that is not there is empty.
+bool ReadSettingsText(const std::string& path, std::string& text, FileProblem& problem) {
+  std::string why;
+  if (ReadUserFile(path, MaxSettingsBytes, text, why)) return true;
+  if (why == std::strerror(ENOENT)) return true;
+  if (why.rfind("is larger", 0) != 0 && why.rfind("cannot be read", 0) != 0) why = "cannot be read (" + why + ")";
+  problem = {path, 0, why};
   return false;
 }
 
@@ -313,10 +310,12 @@ SettingsRead ReadSettings(const std::string& path) {
   // A write killed before its rename left its temporary file: it goes now.
   const std::filesystem::path target = LinkTarget(path);
   RemoveStaleTemporaries(target.parent_path().empty() ? "." : target.parent_path().string(), target.filename().string());
-  std::string text, error;
-  if (ReadSettingsText(path, text, error)) return ParseSettings(text, path);
+  std::string text;
+  FileProblem problem;
+  if (ReadSettingsText(path, text, problem)) return ParseSettings(text, path);
+  problem.What += ": the defaults are used";
   SettingsRead read;
-  read.Problems.push_back(error + ": the defaults are used");
+  read.Problems.push_back(problem);
   return read;
 }
 
@@ -359,7 +358,10 @@ bool WriteSetting(const std::string& path, const SettingRow& row, const Settings
   // Another program changing the file meanwhile waits, so neither change is lost.
   const UserFileLock lock(path);
   std::string text;
-  if (!ReadSettingsText(path, text, error)) return false;
+  if (FileProblem problem; !ReadSettingsText(path, text, problem)) {
+    error = problem.Text();
+    return false;
+  }
   // A new file lists every setting with what it means.
   const bool exists = !text.empty() || std::filesystem::exists(path, ec);
   return WriteUserFile(path, exists ? RewriteSetting(text, row, values) : NewFile(values), error);

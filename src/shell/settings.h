@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/settings_record.h"
+#include "platform/user_files.h"
 
 // The keys-STATE settings: more keys for one input state of the key map.
 struct StateKeys {
@@ -66,7 +67,7 @@ constexpr std::size_t MaxSettingsProblems = 20;
 
 struct SettingsRead {
   Settings Values;
-  std::vector<std::string> Problems;  // "path:line: what is wrong", or "path: cannot be read: why"
+  std::vector<FileProblem> Problems;  // in the order of the lines
 };
 // A missing file is no problem: every setting has its default. Reading it
 // at the start also removes what a write killed half-way left beside it.

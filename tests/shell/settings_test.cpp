@@ -73,16 +73,16 @@ TEST(Settings, GoodAndBrokenFiles) {
     EXPECT_EQ(r.Values.FullScreen, c.FullScreen) << c.Text;
     if (*c.Problem) {
       ASSERT_EQ(r.Problems.size(), 1u) << c.Text;
-      EXPECT_NE(r.Problems[0].find(c.Problem), std::string::npos) << r.Problems[0];
+      EXPECT_NE(r.Problems[0].Text().find(c.Problem), std::string::npos) << r.Problems[0].Text();
     } else {
-      EXPECT_TRUE(r.Problems.empty()) << c.Text << r.Problems[0];
+      EXPECT_TRUE(r.Problems.empty()) << c.Text << r.Problems[0].Text();
     }
   }
 }
 
 TEST(Settings, ExtraKeysByName) {
   const SettingsRead r = ParseSettings("keys-KeyUp = W Keypad9 F10 Tab\nkeys-KeyEnter = 5 PageDown\n", "f");
-  ASSERT_TRUE(r.Problems.empty()) << r.Problems[0];
+  ASSERT_TRUE(r.Problems.empty()) << r.Problems[0].Text();
   EXPECT_EQ(ExtraKeyCodes(r.Values, KeyUp), (std::vector<int>{0x57, 0x69, 0x79, 0x09}));  // KeyUp
   EXPECT_EQ(ExtraKeyCodes(r.Values, KeyEnter), (std::vector<int>{0x35, 0x22}));              // KeyEnter
   EXPECT_TRUE(ExtraKeyCodes(r.Values, KeyDown).empty());
@@ -103,7 +103,7 @@ TEST(Settings, AMissingFileGivesTheDefaultsAnUnreadableOneSaysSo) {
   for (const std::string& path : {(f.Path / "folder.conf").string(), (f.Path / "loop" / "settings.conf").string()}) {
     const SettingsRead r = ReadSettings(path);
     ASSERT_EQ(r.Problems.size(), 1u) << path;
-    EXPECT_NE(r.Problems[0].find(path + ": cannot be read"), std::string::npos) << r.Problems[0];
+    EXPECT_NE(r.Problems[0].Text().find(path + ": cannot be read"), std::string::npos) << r.Problems[0].Text();
     EXPECT_EQ(r.Values.Scale, 0);
   }
 }
@@ -206,7 +206,7 @@ TEST(Settings, AFileTooLargeGivesOneMessageAndTheDefaults) {
   const SettingsRead r = ReadSettings(path);
   EXPECT_EQ(r.Values.Scale, 0);
   ASSERT_EQ(r.Problems.size(), 1u);
-  EXPECT_EQ(r.Problems[0], path + ": is larger than " + std::to_string(MaxSettingsBytes) + " bytes: the defaults are used");
+  EXPECT_EQ(r.Problems[0].Text(), path + ": is larger than " + std::to_string(MaxSettingsBytes) + " bytes: the defaults are used");
   // Nor is it written back: the player's file stays as it was.
   Settings s;
   std::string error;
@@ -222,7 +222,7 @@ TEST(Settings, ASoundFontThatIsNotThereIsSaidAndLeftOut) {
   EXPECT_EQ(missing.Values.SoundFont, "");
   EXPECT_EQ(missing.Values.Scale, 2);
   ASSERT_EQ(missing.Problems.size(), 1u);
-  EXPECT_EQ(missing.Problems[0],
+  EXPECT_EQ(missing.Problems[0].Text(),
             "f:2: soundfont \"/usr/share/sounds/sf2/Removed_GM.sf2\" cannot be used (No such file or directory): "
             "the SoundFont is looked for as if the line were not there");
   EXPECT_EQ(ParseSettings("soundfont = " + font + "\n", "f").Values.SoundFont, font);
@@ -233,19 +233,19 @@ TEST(Settings, BytesFromTheFileAreShownEscapedAndMessagesCapped) {
   // Unprintable bytes (a terminal's escape codes, bytes that are no UTF-8) come out escaped.
   const SettingsRead odd = ParseSettings("warp\x1b[2J = 1\nscale = \xff\xc3\xa9\x9b\n", "f");
   ASSERT_EQ(odd.Problems.size(), 2u);
-  EXPECT_EQ(odd.Problems[0], "f:1: unknown setting \"warp\\x1b[2J\"");
-  EXPECT_NE(odd.Problems[1].find("not \"\\xff\xc3\xa9\\x9b\""), std::string::npos) << odd.Problems[1];
+  EXPECT_EQ(odd.Problems[0].Text(), "f:1: unknown setting \"warp\\x1b[2J\"");
+  EXPECT_NE(odd.Problems[1].Text().find("not \"\\xff\xc3\xa9\\x9b\""), std::string::npos) << odd.Problems[1].Text();
   // A long value is cut short.
   const SettingsRead longValue = ParseSettings("scale = " + std::string(100000, '9') + "\n", "f");
   ASSERT_EQ(longValue.Problems.size(), 1u);
-  EXPECT_LT(longValue.Problems[0].size(), 200u) << longValue.Problems[0];
+  EXPECT_LT(longValue.Problems[0].Text().size(), 200u) << longValue.Problems[0].Text();
   // Many broken lines: the first ones are said, and how many more there are.
   std::string many;
   for (int i = 0; i < 100; ++i) many += "warp = " + std::to_string(i) + "\n";
   const SettingsRead r = ParseSettings(many + "scale = 5\n", "f");
   EXPECT_EQ(r.Values.Scale, 5);
   ASSERT_EQ(r.Problems.size(), MaxSettingsProblems + 1);
-  EXPECT_EQ(r.Problems.back(), "f:" + std::to_string(MaxSettingsProblems + 1) + ": " +
+  EXPECT_EQ(r.Problems.back().Text(), "f:" + std::to_string(MaxSettingsProblems + 1) + ": " +
                                    std::to_string(100 - MaxSettingsProblems) + " more problems from here on are left unsaid");
 }
 
@@ -265,9 +265,9 @@ TEST(Settings, AKeyTakenTwiceIsSaidAndLeftOut) {
     const SettingsRead r = ParseSettings(c.Text, "f");
     if (*c.Problem) {
       ASSERT_EQ(r.Problems.size(), 1u) << c.Text;
-      EXPECT_EQ(r.Problems[0], c.Problem);
+      EXPECT_EQ(r.Problems[0].Text(), c.Problem);
     } else {
-      EXPECT_TRUE(r.Problems.empty()) << r.Problems[0];
+      EXPECT_TRUE(r.Problems.empty()) << r.Problems[0].Text();
     }
     EXPECT_EQ(ExtraKeyCodes(r.Values, c.State), c.Codes) << c.Text;
   }
@@ -388,7 +388,7 @@ TEST(Settings, TheDocumentsListEverySetting) {
   std::string exampleText;
   for (const std::string& line : example) exampleText += line + "\n";
   const SettingsRead r = ParseSettings(exampleText, "README.md");
-  EXPECT_TRUE(r.Problems.empty()) << r.Problems[0];
+  EXPECT_TRUE(r.Problems.empty()) << r.Problems[0].Text();
   EXPECT_NE(read("dist/zorblix.6.in").find(manList + "and\n.BI keys\\- State\n"), std::string::npos) << manList;
 }
 
