@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_scale.h"
 #include "platform/surface.h"
 
 namespace {

@@ -22,7 +22,13 @@
 #include "formats/png.h"
 #include "platform/embedded.h"
 #include "platform/key_names.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_music.h"
+#include "platform/sdl/sdl_pad.h"
+#include "platform/sdl/sdl_scale.h"
+#include "platform/sdl/sdl_screenshot.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/embedded.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_audio.h"
 
 namespace {
 

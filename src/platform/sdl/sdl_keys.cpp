@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace {
 

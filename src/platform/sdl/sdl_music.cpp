@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_music.h"
 #include "platform/user_files.h"
 
 namespace {

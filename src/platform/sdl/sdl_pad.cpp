@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_pad.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_scale.h"
 #include "platform/surface.h"
 
 namespace {

@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "formats/png.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_scale.h"
+#include "platform/sdl/sdl_screenshot.h"
 
 std::string PicturesFolder() {
   if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures == '/') return pictures;

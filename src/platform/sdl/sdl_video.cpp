@@ -19,7 +19,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_scale.h"
+#include "platform/sdl/sdl_video.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/tap_latch.h"
+#include "platform/tick_rhythm.h"
 #include "platform/web/web_backend.h"
 
 // clang-format off
@@ -42,7 +43,7 @@ WebBackend* TheBackend = nullptr;  // the one the page's key events go to
 
 class WebBackend final : public Backend {
  public:
-  explicit WebBackend(const WebOptions& options) : tickMs_(std::max(0.001, options.TickMs)) {
+  explicit WebBackend(const WebOptions& options) : rhythm_(options.TickMs) {
     std::string codes;
     for (std::string_view code : AllKeyCodes()) codes.append(codes.empty() ? "" : " ").append(code);
     zx_watch_keys(codes.c_str());
@@ -114,22 +115,15 @@ class WebBackend final : public Backend {
   // The title menu waits for a key: the page gets the time meanwhile.
   void WaitForInput() override { emscripten_sleep(10); }
 
-  // Tick k is due at start + k periods, so the rhythm never drifts. A tick
-  // more than a period late (a sequence ran inside the one before, or the
-  // game was paused) runs at once, and the rhythm starts anew from it.
+  // The rhythm starts anew after a pause.
   void WaitForNextTick() override {
     WhilePaused();
-    const double now = Now();
-    if (ticks_ < 0 || now - (start_ + ticks_ * tickMs_) >= tickMs_) {
-      start_ = now;
-      ticks_ = 0;
-    }
-    const double due = start_ + ticks_ * tickMs_;
+    const std::int64_t due = rhythm_.Due(NowNs());
     // The browser's timers keep to about a millisecond: sleep the whole
     // milliseconds, then give the page the rest once.
-    for (double left = due - Now(); left > 0; left = due - Now())
-      emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::floor(left))));
-    ++ticks_;
+    for (std::int64_t left = due - NowNs(); left > 0; left = due - NowNs())
+      emscripten_sleep(static_cast<unsigned>(left / 1'000'000));
+    rhythm_.Ticked();
   }
 
   std::uint64_t ClockMs() override { return static_cast<std::uint64_t>(Now()); }
@@ -141,11 +135,12 @@ class WebBackend final : public Backend {
 
  private:
   static double Now() { return emscripten_get_now(); }
+  static std::int64_t NowNs() { return static_cast<std::int64_t>(emscripten_get_now() * 1e6); }
 
   void WhilePaused() {
     if (!zx_paused()) return;
     while (zx_paused()) emscripten_sleep(static_cast<unsigned>(PauseSliceMs));
-    ticks_ = -1;  // the rhythm starts anew
+    rhythm_.Forget();
   }
 
   InputStates StatesOfCode(int code) const {
@@ -165,9 +160,7 @@ class WebBackend final : public Backend {
     mappedFor_ = keyMap.data();
   }
 
-  double tickMs_;
-  double start_ = 0;
-  long long ticks_ = -1;
+  TickRhythm rhythm_;
   std::vector<bool> held_;  // by AllKeyCodes' numbers
   TapLatch taps_;
   std::vector<unsigned char> rgba_;

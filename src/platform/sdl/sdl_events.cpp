@@ -1,0 +1,194 @@
+// The SDL2 backend's events: the pump that takes them, the signals that end
+// the program, and the port's own keys (pause, volume, full screen,
+// screenshot, close), which act here and never reach the game.
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+#include <stdexcept>
+
+#include "platform/sdl/sdl_port.h"
+#include "platform/sdl/sdl_screenshot.h"
+
+namespace {
+
+// Set by the signals that ask the program to end. A signal handler can only leave a mark where
+// the pump finds it, so this one flag lives outside the backend.
+volatile std::sig_atomic_t QuitSignalled = 0;
+
+extern "C" void OnQuitSignal(int) { QuitSignalled = 1; }
+extern "C" void OnQuitSignalInErrorBox(int) { _exit(1); }
+
+void CatchEndingSignals(void (*handler)(int), struct sigaction* old) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no restart: a sleep ends at once
+  for (std::size_t i = 0; i < std::size(QuitSignals::Ending); ++i)
+    sigaction(QuitSignals::Ending[i], &sa, old ? &old[i] : nullptr);
+}
+
+}  // namespace
+
+SdlLibrary::SdlLibrary() {
+  // The backend catches the ending signals itself, so that they are seen
+  // even between pumps.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) throw std::runtime_error(std::string("no display: SDL cannot start (") + SDL_GetError() + ")");
+}
+
+SdlLibrary::~SdlLibrary() { SDL_Quit(); }
+
+QuitSignals::QuitSignals() {
+  QuitSignalled = 0;
+  CatchEndingSignals(OnQuitSignal, Old);
+}
+
+QuitSignals::~QuitSignals() {
+  for (std::size_t i = 0; i < std::size(Ending); ++i) sigaction(Ending[i], &Old[i], nullptr);
+}
+
+bool QuitSignals::Came() { return QuitSignalled != 0; }
+
+void QuitSignals::EndAtOnce() { CatchEndingSignals(OnQuitSignalInErrorBox, nullptr); }
+
+// Takes every waiting event; the player's wish to leave ends the program
+// from wherever the game is.
+void SdlBackend::Pump() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+  if (QuitSignals::Came() || WindowGone(*video_)) closing_ = true;
+  if (closing_) throw ProgramClosing{};
+}
+
+void SdlBackend::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closing_ = true;
+      break;
+    case SDL_KEYDOWN:
+      KeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      if (event.key.keysym.scancode < SDL_NUM_SCANCODES) withheld_.reset(event.key.keysym.scancode);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      HandlePadEvent(*pads_, event);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      taps_.KeyDown(StatesOfPadButton(event.cbutton.button));
+      break;
+    case SDL_MOUSEMOTION:
+      // Outside play (the menu, the story, a pause) the pointer comes back when moved.
+      if (mode_ != Mode::Play || paused_ != Pause::None) ShowPointer(*video_, true);
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(*video_, event);
+      // Another window taken to the front pauses play, and coming back resumes it.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mode_ == Mode::Play && paused_ == Pause::None)
+        paused_ = Pause::ByFocus;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_ == Pause::ByFocus) paused_ = Pause::None;
+      break;
+    default:
+      break;
+  }
+}
+
+// A key of the port acts here and is kept from the game until it is
+// released; any other key is latched, so that a tap shorter than the
+// time between two polls is still seen.
+void SdlBackend::KeyDown(const SDL_KeyboardEvent& key) {
+  const int scancode = key.keysym.scancode;
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return;
+  if (withheld_[scancode]) return;  // the port's key, repeating
+  const PortCommand command = PortCommandOfKey(scancode, key.keysym.mod);
+  if (command == PortCommand::ToGame) {
+    if (!key.repeat)
+      taps_.KeyDown(StatesOfScancode(keyMap_, scancode) | StatesOfScancode(options_.ExtraKeys, scancode));
+    return;
+  }
+  withheld_.set(scancode);
+  switch (command) {
+    case PortCommand::Close:
+      closing_ = true;
+      break;
+    case PortCommand::FullScreen:
+      ToggleFullScreen(*video_);
+      options_.FullScreen = IsFullScreen(*video_);
+      Changed();
+      break;
+    case PortCommand::MusicDown:
+    case PortCommand::MusicUp:
+    case PortCommand::EffectsDown:
+    case PortCommand::EffectsUp:
+    case PortCommand::Mute:
+      ChangeVolume(command);
+      break;
+    case PortCommand::Screenshot:
+      TakeScreenshot();
+      break;
+    case PortCommand::Pause:
+      // Everything pauses but the title menu, which waits for a key anyway.
+      if (paused_ != Pause::None)
+        paused_ = Pause::None;
+      else if (mode_ != Mode::TitleMenu)
+        paused_ = Pause::ByKey;
+      break;
+    case PortCommand::ToGame:
+      break;
+  }
+}
+
+// The volume keys: steps of a tenth; M silences both and gives them back.
+void SdlBackend::ChangeVolume(PortCommand command) {
+  constexpr int Step = 10;
+  struct VolumeKey {
+    PortCommand Command;
+    int SdlOptions::*Volume;
+    int By;
+  };
+  static constexpr VolumeKey Keys[] = {
+      {PortCommand::MusicDown, &SdlOptions::MusicVolume, -Step},
+      {PortCommand::MusicUp, &SdlOptions::MusicVolume, Step},
+      {PortCommand::EffectsDown, &SdlOptions::EffectsVolume, -Step},
+      {PortCommand::EffectsUp, &SdlOptions::EffectsVolume, Step},
+  };
+  if (command == PortCommand::Mute) {
+    muted_ = !muted_;
+    barLabel_ = muted_ ? "Muted" : "Music";
+    barPercent_ = muted_ ? 0 : options_.MusicVolume;
+  }
+  for (const VolumeKey& k : Keys)
+    if (k.Command == command) {
+      int& volume = options_.*k.Volume;
+      volume = std::clamp(volume + k.By, 0, 100);
+      muted_ = false;
+      barLabel_ = k.Volume == &SdlOptions::MusicVolume ? "Music" : "Effects";
+      barPercent_ = volume;
+      Changed();
+    }
+  ApplyVolumes();
+  barUntil_ = NowNs() + BarShownNs;
+  Show();
+}
+
+void SdlBackend::ApplyVolumes() {
+  SetMidiVolume(*music_, muted_ ? 0 : options_.MusicVolume);
+  SetWaveVolume(*sound_, muted_ ? 0 : options_.EffectsVolume);
+}
+
+void SdlBackend::TakeScreenshot() {
+  if (!shown_) return;
+  std::string error;
+  const std::string path = SaveScreenshot(*shown_, options_.Aspect, PicturesFolder(), error);
+  if (path.empty())
+    std::cerr << "zorblix: no screenshot: " << error << '\n';
+  else
+    std::cout << "zorblix: screenshot saved as " << path << std::endl;
+}
+
+// The player changed a setting: whoever keeps them is told.
+void SdlBackend::Changed() {
+  if (options_.Changed) options_.Changed(options_);
+}
