@@ -10,8 +10,8 @@
 #   make package                    build/package/zorblix_<version>_<arch>.deb
 
 PACKAGES := g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
-            libfluidsynth-dev fluidsynth timgm6mb-soundfont libgtest-dev \
-            libbenchmark-dev xvfb xauth xdotool evilwm x11-apps imagemagick sox \
+            libfluidsynth-dev libglib2.0-dev fluidsynth timgm6mb-soundfont libgtest-dev \
+            libbenchmark-dev xvfb xauth xdotool evilwm x11-apps x11-utils imagemagick sox \
             libpng-dev desktop-file-utils appstream lintian man-db groff dpkg-dev file \
             clang libclang-rt-14-dev
 # The web edition's compiler (its optimiser needs acorn) and the browser that tests it.
@@ -92,28 +92,36 @@ web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 web: deps web-deps web/node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S . -B build/emscripten -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	$(WEB_ENV) cmake --build build/emscripten
-	cp web/index.html web/zorblix.js $(SYNTH)/dist/js-synthesizer.min.js $(SYNTH)/dist/js-synthesizer.worklet.min.js $(WEB)/
+	cp web/index.html web/zorblix.js web/manifest.webmanifest $(SYNTH)/dist/js-synthesizer.min.js $(SYNTH)/dist/js-synthesizer.worklet.min.js $(WEB)/
 	cp $(SYNTH)/externals/libfluidsynth-2.4.6.js $(WEB)/libfluidsynth.js
 	cp $(SOUNDFONT) $(WEB)/soundfont.sf2
 	mkdir -p $(WEB)/demos && cp bench/play.demo $(WEB)/demos/
 	@# The assets and levels are kept packed only (the page unpacks them); the
 	@# rest gets a gzip twin that make serve sends to browsers that take it.
 	if [ -f $(WEB)/zorblix-game.data ]; then gzip -9 -n -f $(WEB)/zorblix-game.data; fi
+	rm -f $(WEB)/service_worker.js*
 	cd $(WEB) && for f in *.js *.wasm; do gzip -9 -n -k -f "$$f"; done
+	@# The icons of the installed page, painted by the art generator.
+	cmake --preset release >/dev/null && cmake --build --preset release --target zorblix-art
+	build/release/tools/art/zorblix-art --icons $(WEB)/icons
+	@# Last: the service worker that keeps every file above for offline play.
+	node web/write_service_worker.mjs $(WEB)
 
 serve: web
 	node web/serve.mjs $(WEB) $(or $(PORT),8000)
 
-# The page in Debian's Chromium, headless: the title menu, level 1, and the
-# committed demo's hash against the desktop program's.
+# make serve's server on a small folder; the page in Debian's Chromium,
+# headless: the title menu, level 1, and the committed demo's hash against
+# the desktop program's.
 test-web: web build
+	node tests/web/serve_test.mjs
 	node tests/web/page_test.mjs $(WEB) $(GAME)
 
 # The benchmarks, by hand: the tick and drawing headless, then presenting
 # through the SDL backend (in a virtual 1280 x 800 screen when no display is set).
 bench: build
 	build/release/bench/bench_tick
-	for b in bench_present bench_latency; do \
+	for b in bench_present bench_latency bench_screenshot; do \
 	  if [ -n "$$DISPLAY" ]; then build/release/bench/$$b; \
 	  else xvfb-run -a -s "-screen 0 1280x800x24 -noreset" build/release/bench/$$b; fi || exit 1; done
 	cd data && ../$(GAME) --timedemo ../bench/play.demo

@@ -21,21 +21,12 @@
 
 #include "core/catalogue.h"
 #include "platform/sdl/sdl_backend.h"
+#include "push_key.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int Taps = 200;
-
-void PushKey(Uint32 type, SDL_Scancode scancode) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.scancode = scancode;
-  e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-  e.key.windowID = SDL_GetWindowID(SDL_GetKeyboardFocus());
-  SDL_PushEvent(&e);
-}
 
 // Taps Down at random moments; the time of each tap's press goes to pressed.
 void Tapper(std::atomic<long long>& pressed, std::atomic<bool>& done) {

@@ -9,16 +9,18 @@ import { fileURLToPath } from 'node:url';
 const Types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.sf2': 'application/octet-stream',
-  '.demo': 'text/plain; charset=utf-8', '.css': 'text/css; charset=utf-8',
+  '.demo': 'text/plain; charset=utf-8', '.css': 'text/css; charset=utf-8', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json; charset=utf-8',
 };
 
 // Resolves with { server, url } once it listens.
 export function startServer(folder, port = 0) {
   const root = resolve(folder);
   const server = createServer((request, response) => {
-    let path;
+    let address, path;
     try {
-      path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+      address = new URL(request.url, 'http://localhost');
+      path = decodeURIComponent(address.pathname);
     } catch {
       response.writeHead(400).end('bad address');
       return;
@@ -29,6 +31,12 @@ export function startServer(folder, port = 0) {
     try {
       if (file === root || file.startsWith(root + sep)) stat = statSync(file);
     } catch { /* not found */ }
+    // A folder asked for without its slash: the address with it, as static
+    // servers do, so that the page's own relative addresses resolve.
+    if (stat && stat.isDirectory() && !path.endsWith('/') && request.method === 'GET') {
+      response.writeHead(301, { Location: address.pathname + '/' + address.search }).end();
+      return;
+    }
     if (!stat || !stat.isFile() || request.method !== 'GET') {
       response.writeHead(request.method === 'GET' ? 404 : 405).end('not found');
       return;

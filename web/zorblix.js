@@ -31,6 +31,50 @@
       localStorage.setItem('zorblix.' + key, JSON.stringify(value));
     } catch (e) { /* private windows keep nothing */ }
   };
+  // ---- The language -----------------------------------------------------
+  // The game's words, and the page's, in German or English: ?lang= for a
+  // link, else the choice kept from the page's switch, else the browser's
+  // preferred languages (German for German, English otherwise).
+  const pageWords = {
+    de: {
+      name: 'Deutsch', press: 'Taste drücken', full: 'Vollbild', square: 'Quadratische Pixel', shape: '4:3-Bild',
+      music: 'Musik', effects: 'Effekte', muted: 'Stumm', switchTitle: 'Die Wörter des Spiels auf Deutsch',
+      help: 'Pfeiltasten, Ziffernblock oder K J H L steuern · Enter wählt · Esc verlässt · P hält an · − + Musik · [ ] Effekte · M stumm',
+    },
+    en: {
+      name: 'English', press: 'Press a key', full: 'Full screen', square: 'Square pixels', shape: '4:3 picture',
+      music: 'Music', effects: 'Effects', muted: 'Muted', switchTitle: 'The game\'s words in English',
+      help: 'Arrows, numeric pad or K J H L steer · Enter chooses · Esc leaves · P pauses · − + music · [ ] effects · M mutes',
+    },
+  };
+  function browserLanguage() {
+    for (const tag of navigator.languages || [navigator.language || '']) {
+      const code = String(tag).toLowerCase().split('-')[0];
+      if (code in pageWords) return code;
+    }
+    return 'en';
+  }
+  const kept = stored('language', null);
+  const language = params.get('lang') in pageWords ? params.get('lang') : kept in pageWords ? kept : browserLanguage();
+  const words = pageWords[language];
+  const other = language === 'de' ? 'en' : 'de';
+  document.documentElement.lang = language;
+  $('help').textContent = words.help;
+  $('fullscreen').textContent = words.full;
+  $('language').textContent = pageWords[other].name;
+  $('language').title = pageWords[other].switchTitle + ' (?lang=' + other + ' for a link)';
+  // The game takes its language when it starts: the switch keeps the choice
+  // and loads the page again in it.
+  $('language').addEventListener('click', () => {
+    store('language', other);
+    if (!params.has('lang')) {
+      location.reload();
+      return;
+    }
+    params.delete('lang');
+    location.search = params.toString();
+  });
+
   const clampVolume = (v) => (Number.isInteger(v) && v >= 0 && v <= 100 ? v : 100);
   const settings = {
     aspect: stored('aspect', true) !== false,
@@ -53,7 +97,7 @@
     screen.height = Math.round(cssH * ratio);
     sharp.width = 320 * Math.max(1, Math.floor(screen.width / 320));
     sharp.height = 200 * Math.max(1, Math.floor(screen.height / 200));
-    $('aspect').textContent = settings.aspect ? 'Square pixels' : '4:3 picture';
+    $('aspect').textContent = settings.aspect ? words.square : words.shape;
     show();
   }
   function show() {
@@ -228,7 +272,7 @@
     store(which, settings[which]);
     muted = false;
     applyVolumes();
-    showBar(which === 'music' ? 'Music' : 'Effects', settings[which]);
+    showBar(which === 'music' ? words.music : words.effects, settings[which]);
   }
   // The page's own keys; the game never sees them.
   const portKeys = {
@@ -240,7 +284,7 @@
     NumpadAdd: () => changeVolume('music', 10),
     BracketLeft: () => changeVolume('effects', -10),
     BracketRight: () => changeVolume('effects', 10),
-    KeyM: () => { muted = !muted; applyVolumes(); showBar(muted ? 'Muted' : 'Music', muted ? 0 : settings.music); },
+    KeyM: () => { muted = !muted; applyVolumes(); showBar(muted ? words.muted : words.music, muted ? 0 : settings.music); },
   };
 
   let started = false;
@@ -276,6 +320,46 @@
     Module._zx_key(i, 0);
   });
 
+  // ---- Waits -------------------------------------------------------------
+  // Each wait of the game ends when it is due (a time of performance.now()),
+  // as on the desktop, however short. A browser holds a timer set from a
+  // timer's own callback — as each wait of a chain of waits is — to 4 ms at
+  // least, but not one set from a message's: so every timer here is set from
+  // a message, for the whole milliseconds left, and the last half
+  // millisecond passes in messages, which are never held back.
+  const wakeUps = new MessageChannel();
+  let waiting = null;  // { due, asked, resolve }
+  const waitStats = { waits: 0, lateMs: 0, short: 0, shortOnTime: 0 };
+  wakeUps.port1.onmessage = () => {
+    const now = performance.now(), left = waiting.due - now;
+    if (left > 0.5) {
+      setTimeout(() => wakeUps.port2.postMessage(null), Math.max(1, Math.floor(left)));
+    } else if (left > 0) {
+      wakeUps.port2.postMessage(null);
+    } else {
+      const { asked, resolve } = waiting;
+      waiting = null;
+      countWait(asked, -left);
+      resolve();
+    }
+  };
+  // What the page's tests look at: how late the waits ended, the short ones
+  // (2 ms at most) apart.
+  function countWait(asked, lateMs) {
+    waitStats.waits += 1;
+    waitStats.lateMs += lateMs;
+    if (asked > 2) return;
+    waitStats.short += 1;
+    if (lateMs < 1) waitStats.shortOnTime += 1;
+  }
+  function waitUntil(due) {
+    return new Promise((resolve) => {
+      waiting = { due, asked: due - performance.now(), resolve };
+      wakeUps.port2.postMessage(null);
+    });
+  }
+  window.zorblixWaitStats = () => ({ ...waitStats });
+
   // ---- Messages ----------------------------------------------------------
   function say(text) {
     const m = $('message');
@@ -306,14 +390,15 @@
     if (!wanted) return;
     wanted = false;
     const name = timeDemo || play;
-    let args = Promise.resolve([]);
+    const chosen = ['--language', language];
+    let args = Promise.resolve(chosen);
     if (name) {
       args = Promise.resolve().then(() => fetch(demoUrl(name))).then((r) => {
         if (!r.ok) throw new Error('no demo ' + name + ' (' + r.status + ')');
         return r.arrayBuffer();
       }).then((bytes) => {
         Module.FS.writeFile('/demo', new Uint8Array(bytes));
-        return [timeDemo ? '--timedemo' : '--play', '/demo'];
+        return [timeDemo ? '--timedemo' : '--play', '/demo', ...chosen];
       });
     }
     args.then((a) => {
@@ -328,7 +413,7 @@
 
   window.Module = {
     zorblix: {
-      watchKeys, paused, present, playWave, playMusic, stopMusic, showCursor,
+      watchKeys, paused, present, playWave, playMusic, stopMusic, showCursor, waitUntil,
       nextFrame: () => new Promise((resolve) => requestAnimationFrame(() => resolve())),
       showError: (message) => say(message),
       timeDemoDone: (ticks, seconds, hash) => {
@@ -346,7 +431,7 @@
     onRuntimeInitialized: () => {
       ready = true;
       if (timeDemo) start();
-      else $('sign').textContent = 'Press a key';
+      else $('sign').textContent = words.press;
       run();
     },
   };
@@ -392,6 +477,17 @@
     return {};
   };
 
+  // ---- Offline -----------------------------------------------------------
+  // After the first visit the service worker keeps every file of the page:
+  // the game starts and plays with music without the network.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    // Once the page has loaded: the game's own files come first.
+    window.addEventListener('load', () => navigator.serviceWorker.register('service_worker.js')
+      .catch((e) => console.warn('zorblix: the page will not work offline:', e)));
+  }
+
+  keepForOffline();
   fit();
   files.then((bytes) => {
     Module.getPreloadedPackage = () => bytes;

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
 #include <string>
 
+#include "core/words.h"
 #include "formats/bmp.h"
 #include "platform/embedded.h"
 
@@ -145,17 +147,22 @@ constexpr std::array<KeyBinding, 15> Keys = {{
 
 // Pictures come from the embedded BMP of the item; an item whose picture is
 // missing or unreadable becomes a plain one of its size in its transparent
-// colour, so it draws nothing but keeps its place and size.
-DXImageList MakeList(std::span<const PictureEntry> entries, const char* folder) {
+// colour, so it draws nothing but keeps its place and size. A picture with
+// words has its own in each language, pictures/CODE/listN/, which wins over
+// the game's own.
+DXImageList MakeList(std::span<const PictureEntry> entries, const char* folder, std::string_view language) {
   DXImageList list;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const PictureEntry& e = entries[i];
     list.Names.emplace_back(e.Name);
     Picture pic;
     if (e.Width > 0) {
-      char name[64];
-      std::snprintf(name, sizeof name, "pictures/%s/%03zu.bmp", folder, i);
-      if (auto bytes = FindEmbedded(name)) {
+      char item[32];
+      std::snprintf(item, sizeof item, "%s/%03zu.bmp", folder, i);
+      auto bytes = FindEmbedded("pictures/" + std::string(item));
+      if (language != GameLanguage)
+        if (auto own = FindEmbedded("pictures/" + std::string(language) + "/" + item)) bytes = own;
+      if (bytes) {
         try {
           pic = DecodeBmp(*bytes);
         } catch (const std::exception&) {
@@ -183,15 +190,18 @@ std::span<const PictureEntry> ImageList3Entries() { return List3; }
 std::span<const WaveEntry> WaveListEntries() { return Waves; }
 std::span<const KeyBinding> KeyMap() { return Keys; }
 
-const DXImageList& ImageList1() {
-  static const DXImageList list = MakeList(List1, "list1");
-  return list;
+namespace {
+
+// Each list is made once for each language asked for.
+const DXImageList& ListIn(std::span<const PictureEntry> entries, const char* folder, std::string_view language) {
+  static std::map<std::string, DXImageList> made;
+  const std::string key = std::string(folder) + "/" + std::string(language);
+  if (auto it = made.find(key); it != made.end()) return it->second;
+  return made.emplace(key, MakeList(entries, folder, language)).first->second;
 }
-const DXImageList& ImageList2() {
-  static const DXImageList list = MakeList(List2, "list2");
-  return list;
-}
-const DXImageList& ImageList3() {
-  static const DXImageList list = MakeList(List3, "list3");
-  return list;
-}
+
+}  // namespace
+
+const DXImageList& ImageList1(std::string_view language) { return ListIn(List1, "list1", language); }
+const DXImageList& ImageList2(std::string_view language) { return ListIn(List2, "list2", language); }
+const DXImageList& ImageList3(std::string_view language) { return ListIn(List3, "list3", language); }

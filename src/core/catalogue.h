@@ -26,7 +26,8 @@ std::span<const PictureEntry> ImageList3Entries();
 std::span<const WaveEntry> WaveListEntries();
 std::span<const KeyBinding> KeyMap();
 
-// The three image lists, made once from the embedded pictures.
-const DXImageList& ImageList1();
-const DXImageList& ImageList2();
-const DXImageList& ImageList3();
+// The three image lists, made once from the embedded pictures, with the
+// pictures of words in the language given (a code of Languages()).
+const DXImageList& ImageList1(std::string_view language = "de");
+const DXImageList& ImageList2(std::string_view language = "de");
+const DXImageList& ImageList3(std::string_view language = "de");

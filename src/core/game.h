@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/words.h"
 #include "platform/backend.h"
 #include "platform/components.h"
 
@@ -15,7 +16,9 @@
 constexpr double TickMs = 15.625;
 
 struct Game : GameState {
-  explicit Game(Backend& backend);
+  // The language is the port's choice, made once: it picks the words and the
+  // pictures with words, and nothing of play.
+  explicit Game(Backend& backend, std::string_view language = GameLanguage);
 
   Backend& Platform;
   DXDraw DXDraw1;
@@ -31,6 +34,10 @@ struct Game : GameState {
   bool SeedFixed = false;
   std::uint64_t FixedSeed = 0;
 
+  const Words& Language;
+
+  // The words that stand at key (assets/languages/*.po), in the game's language.
+  std::string_view Text(std::string_view key) const { return Language.Text(key); }
   int Random(int n) { return Generator.Random(n); }
   void Sleep(int ms) { Platform.Sleep(ms); }
   void ShowCursor(bool show) { Platform.ShowCursor(show); }

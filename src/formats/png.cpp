@@ -1,6 +1,7 @@
 #include "formats/png.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,61 +27,73 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Writes the rows to an open file; false with the reason in error.
-bool WriteRows(std::FILE* f, const PngImage& image, const std::vector<png_bytep>& rows, std::string& error) {
+// Adds what libpng writes to the string the write is set up with.
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
+}  // namespace
+
+bool EncodePng(const Image& image, std::string& bytes, std::string& error) {
+  bytes.clear();
+  error.clear();
+  if (image.Width <= 0 || image.Height <= 0 ||
+      image.Pixels.size() != static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height)) {
+    error = "the picture's size does not match its pixels";
+    return false;
+  }
+  const std::size_t channels = image.Alpha ? 4 : 3;
+  std::vector<png_byte> samples;
+  samples.reserve(image.Pixels.size() * channels);
+  for (const std::uint32_t p : image.Pixels) {
+    samples.push_back(static_cast<png_byte>(p >> 16));
+    samples.push_back(static_cast<png_byte>(p >> 8));
+    samples.push_back(static_cast<png_byte>(p));
+    if (image.Alpha) samples.push_back(static_cast<png_byte>(p >> 24));
+  }
+  std::vector<png_bytep> rows(static_cast<std::size_t>(image.Height));
+  for (int y = 0; y < image.Height; ++y) rows[y] = samples.data() + static_cast<std::size_t>(y) * image.Width * channels;
+
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
   if (!png) return error = "out of memory", false;
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {
     if (error.empty()) error = "out of memory";
     png_destroy_write_struct(&png, &info);
+    bytes.clear();
     return false;
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
   png_set_compression_level(png, 9);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width), static_cast<png_uint_32>(image.Height), 8,
                image.Alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  png_write_image(png, const_cast<png_bytepp>(rows.data()));
+  png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
-}  // namespace
-
-bool WritePng(const std::string& path, const PngImage& image, std::string& error) {
-  error.clear();
-  if (image.Width <= 0 || image.Height <= 0 ||
-      image.Pixels.size() != static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height)) {
-    error = path + ": the picture's size does not match its pixels";
+bool WritePng(const std::string& path, const Image& image, std::string& error) {
+  std::string bytes;
+  if (!EncodePng(image, bytes, error)) {
+    error = "cannot write " + path + ": " + error;
     return false;
   }
-  const std::size_t channels = image.Alpha ? 4 : 3;
-  std::vector<png_byte> bytes;
-  bytes.reserve(image.Pixels.size() * channels);
-  for (const std::uint32_t p : image.Pixels) {
-    bytes.push_back(static_cast<png_byte>(p >> 16));
-    bytes.push_back(static_cast<png_byte>(p >> 8));
-    bytes.push_back(static_cast<png_byte>(p));
-    if (image.Alpha) bytes.push_back(static_cast<png_byte>(p >> 24));
-  }
-  std::vector<png_bytep> rows(static_cast<std::size_t>(image.Height));
-  for (int y = 0; y < image.Height; ++y) rows[y] = bytes.data() + static_cast<std::size_t>(y) * image.Width * channels;
-
-  const std::string temporary = path + ".part";
+  // A temporary name of this program's own, so that two programs writing
+  // one picture never write into one file.
+  const std::string temporary = path + ".part-" + std::to_string(getpid());
   bool written = false;
   {
     File f(std::fopen(temporary.c_str(), "wb"));
     if (!f) {
-      error = "cannot write " + temporary + ": " + std::strerror(errno);
+      error = "cannot write " + path + ": " + std::strerror(errno);
       return false;
     }
-    written = WriteRows(f.get(), image, rows, error);
-    if (std::fflush(f.get()) != 0 && written) {
-      error = std::strerror(errno);
-      written = false;
-    }
+    written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() && std::fflush(f.get()) == 0;
+    if (!written) error = std::strerror(errno);
   }
   std::error_code ec;
   if (written) std::filesystem::rename(temporary, path, ec);
@@ -93,7 +106,7 @@ bool WritePng(const std::string& path, const PngImage& image, std::string& error
   return true;
 }
 
-bool ReadPng(const std::string& path, PngImage& image, std::string& error) {
+bool ReadPng(const std::string& path, Image& image, std::string& error) {
   error.clear();
   File f(std::fopen(path.c_str(), "rb"));
   if (!f) {
@@ -111,7 +124,7 @@ bool ReadPng(const std::string& path, PngImage& image, std::string& error) {
   // Declared before setjmp so that a longjmp leaves them in a known state.
   std::vector<png_byte> bytes;
   std::vector<png_bytep> rows;
-  PngImage read;
+  Image read;
   if (!info || setjmp(png_jmpbuf(png))) {
     error = path + ": " + (error.empty() ? std::string("out of memory") : error);
     png_destroy_read_struct(&png, &info, nullptr);

@@ -9,26 +9,21 @@
 namespace {
 
 // The block, by its offset below the first line (pixels), all at x 90 in
-// white after the yellow title. The continuation of the thanks is indented
-// by 20 blanks so that it stands under the name.
+// white after the yellow title; the words are the catalogue's. The
+// continuation of the thanks is indented by blanks so that it stands under
+// the name.
 struct CreditLine {
   int Offset;
-  std::string_view Text;
+  std::string_view Key;
 };
 
 constexpr std::array<CreditLine, 8> CreditLines = {{
-    {15, "Ein Geister-Labyrinthspiel für DirectX"},
-    {30, "Programmierung: Jonas Veltrano"},
-    {55, "Titelmelodie: Public Domain"},
-    {70, "sonstige Musik: Public domain"},
-    {95, "Qualitätssicherung: Lea Brinkhoff"},
-    {120, "Vielen Dank an Tobias Quendt"},
-    {135, "                    für seine DirectX-Komponenten"},
-    {160, "Dieses Spiel ist Freeware!"},
+    {15, "credits.1"},  {30, "credits.2"},  {55, "credits.3"},  {70, "credits.4"},
+    {95, "credits.5"},  {120, "credits.6"}, {135, "credits.7"}, {160, "credits.8"},
 }};
 
 constexpr int LogoOffset = 185;  // the logo at x 90, its top 5 pixels above the last line
-constexpr std::string_view LastLine = "2000/01/02 - www.veltrano.example ";  // at x 140, offset 190
+constexpr std::string_view LastLine = "credits.date";  // at x 140, offset 190
 
 }  // namespace
 
@@ -44,10 +39,10 @@ void CreditsSequence(Game& g) {
     d.SetFontColor(clWhite);
     d.SetBrushStyle(BrushStyle::Clear);
     d.SetFontColor(clYellow);
-    d.DrawText(90, n, "Zorblix");
+    d.DrawText(90, n, g.Text("credits.title"));
     d.SetFontColor(clWhite);
-    for (const CreditLine& line : CreditLines) d.DrawText(90, n + line.Offset, line.Text);
-    d.DrawText(140, n + 190, LastLine);
+    for (const CreditLine& line : CreditLines) d.DrawText(90, n + line.Offset, g.Text(line.Key));
+    d.DrawText(140, n + 190, g.Text(LastLine));
     d.ReleaseCanvas();
     d.DrawImage(g.DXImageList1, 58, 90, n + LogoOffset);
     d.Present();

@@ -11,11 +11,11 @@ namespace {
 // Blue: Inky. Red: Blinky. The first line has no pause: it flashes for one
 // present and the second follows at once.
 constexpr std::array<SceneLine, 5> AlarmLines = {{
-    {false, clBlue, "Alarm! Alarm! ", 0},
-    {true, clBlue, "Mumpel hat bereits viele Kerker überwunden! ", 3000},
-    {true, clRed, "Bleib ruhig! ", 3000},
-    {true, clRed, "Er hat keine Ahnung vom dem was ihn noch erwartet ", 3000},
-    {true, clRed, "Mumpel gehört uns!", 3000},
+    {false, clBlue, "cut-scene.1", 0},
+    {true, clBlue, "cut-scene.2", 3000},
+    {true, clRed, "cut-scene.3", 3000},
+    {true, clRed, "cut-scene.4", 3000},
+    {true, clRed, "cut-scene.5", 3000},
 }};
 
 }  // namespace
@@ -30,7 +30,7 @@ void AlarmCutScene(Game& g) {
   g.DXDraw1.SetBrushStyle(BrushStyle::Clear);
   for (const SceneLine& line : AlarmLines) {
     if (line.BoxFirst) ClearTextLine(g);
-    ShowTextLine(g, line.Colour, line.Text);
+    ShowTextLine(g, line.Colour, g.Text(line.Key));
     if (line.WaitMs > 0) g.Sleep(line.WaitMs);
   }
 }

@@ -11,52 +11,52 @@
 namespace {
 
 // White: the narrator and captions. Red: Blinky. Blue: Inky. Yellow: Mumpel.
-// Grey: the god's advice.
+// Grey: the god's advice. The words are the catalogue's (assets/languages/).
 constexpr std::array<SceneLine, 3> ForestLines = {{
-    {false, clWhite, "Ein wirklich sehr unheimlicher Wald...", 2500},
-    {true, clWhite, "und natürlich alles was dazugehört,", 2500},
-    {true, clWhite, "Datum kennt keiner, 23:45 Uhr", 6000},
+    {false, clWhite, "story.forest.1", 2500},
+    {true, clWhite, "story.forest.2", 2500},
+    {true, clWhite, "story.forest.3", 6000},
 }};
 
 constexpr std::array<SceneLine, 21> CastleLines = {{
-    {false, clWhite, "Schloss Geisterhof", 2500},
-    {true, clWhite, "Hier wird Mumpel von den 4 bösen Geistern gefangengehalten.", 2500},
-    {true, clRed, "Blinky", 1000},
-    {true, clBlue, "Inky", 1000},
-    {true, clWhite, "und zwei weitere, die wegen Problemen mit dem Finanzamt,", 1000},
-    {true, clWhite, "hier nicht genannt werden wollen.", 2500},
-    {true, clRed, "Hahaha du wirst hier nicht mehr rauskommen! Nie wieder!", 2500},
-    {true, clBlue, "Aber was ist wenn er denn Hinterausgang nimmt?", 2500},
-    {true, clRed, "Sei still du Trottel!", 2500},
-    {true, clRed, "So etwas gibt es hier natürlich nicht!", 2500},
-    {true, clYellow, "Ich werde hier rauskommen, gleich was ihr unternehmen werdet!", 2500},
-    {true, clRed, "Hier gibt es keine Fallen.. ", 1700},
-    {true, clRed, ".. keine Sperren .. ", 1000},
-    {true, clRed, ".. und keine Sicherungen .. ", 1000},
-    {true, clRed, "nur 4 unbesiegbare Geisterwächter. HAHAHAHAH!!", 2500},
-    {true, clBlue, "Wer sind diese Wächter? ", 2500},
-    {true, clRed, "Na wir du Idiot! ", 2500},
-    {true, clRed, "Nichteinmal Cheats werden ihm helfen!", 2500},
-    {true, clBlue, "Aber was ist, wenn er den Cheat mit den F.-T..", 2500},
-    {true, clRed, "..PSSST!!.. ", 2500},
-    {true, clYellow, "Und doch werde ich entfliehen! ", 4000},
+    {false, clWhite, "story.castle.1", 2500},
+    {true, clWhite, "story.castle.2", 2500},
+    {true, clRed, "story.castle.3", 1000},
+    {true, clBlue, "story.castle.4", 1000},
+    {true, clWhite, "story.castle.5", 1000},
+    {true, clWhite, "story.castle.6", 2500},
+    {true, clRed, "story.castle.7", 2500},
+    {true, clBlue, "story.castle.8", 2500},
+    {true, clRed, "story.castle.9", 2500},
+    {true, clRed, "story.castle.10", 2500},
+    {true, clYellow, "story.castle.11", 2500},
+    {true, clRed, "story.castle.12", 1700},
+    {true, clRed, "story.castle.13", 1000},
+    {true, clRed, "story.castle.14", 1000},
+    {true, clRed, "story.castle.15", 2500},
+    {true, clBlue, "story.castle.16", 2500},
+    {true, clRed, "story.castle.17", 2500},
+    {true, clRed, "story.castle.18", 2500},
+    {true, clBlue, "story.castle.19", 2500},
+    {true, clRed, "story.castle.20", 2500},
+    {true, clYellow, "story.castle.21", 4000},
 }};
 
 constexpr std::array<SceneLine, 14> GodLines = {{
-    {true, clWhite, "Gott", 2500},
-    {true, clWhite, "staatlich anerkannter Berater", 2500},
-    {true, clYellow, "Kannst du mir helfen?", 2500},
-    {true, clGray, "Sammle alle weißen Pucks ein und lasse keines übrig,", 2500},
-    {true, clGray, "so wird es dich weiterbringen.", 2500},
-    {true, clGray, "Meide die Geister und meide sie nicht,", 2500},
-    {true, clGray, "falls es dir die Kraft der blauen Pucks erlaubt.", 2500},
-    {true, clGray, "Strebe nach Punkten, die dir auf den Weg gelegt werden", 2500},
-    {true, clGray, "und vor allem nach solchen die dir", 2500},
-    {true, clGray, "für tapferes Auffressen der Geister gegeben werden.", 2500},
-    {true, clGray, "Sie werden dir helfen dein Ziel zu erreichen!", 3200},
-    {true, clYellow, "Danke o Herr!", 2500},
-    {true, clYellow, "Ähem .. ", 1000},
-    {true, clYellow, ".. den Rechnungsbetrag werde ich nächste Woche begleichen.", 3300},
+    {true, clWhite, "story.god.1", 2500},
+    {true, clWhite, "story.god.2", 2500},
+    {true, clYellow, "story.god.3", 2500},
+    {true, clGray, "story.god.4", 2500},
+    {true, clGray, "story.god.5", 2500},
+    {true, clGray, "story.god.6", 2500},
+    {true, clGray, "story.god.7", 2500},
+    {true, clGray, "story.god.8", 2500},
+    {true, clGray, "story.god.9", 2500},
+    {true, clGray, "story.god.10", 2500},
+    {true, clGray, "story.god.11", 3200},
+    {true, clYellow, "story.god.12", 2500},
+    {true, clYellow, "story.god.13", 1000},
+    {true, clYellow, "story.god.14", 3300},
 }};
 
 // A wait is counted in polls of the keyboard with the shortest pause between
@@ -73,7 +73,7 @@ bool Wait(Game& g, int polls) {
 bool TellLines(Game& g, std::span<const SceneLine> lines) {
   for (const SceneLine& line : lines) {
     if (line.BoxFirst) ClearTextLine(g);
-    ShowTextLine(g, line.Colour, line.Text);
+    ShowTextLine(g, line.Colour, g.Text(line.Key));
     // Esc as the last poll saw it, once more before the wait.
     if (g.DXInput1.IsSet(KeyEscape) || !Wait(g, line.WaitMs)) return false;
   }

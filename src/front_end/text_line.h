@@ -9,12 +9,12 @@
 
 struct Game;
 
-// One line of a scene: whether the strip is cleared first, who speaks, what
-// is said, and how long it stands (milliseconds).
+// One line of a scene: whether the strip is cleared first, who speaks, where
+// in the catalogue what is said stands, and how long it stands (milliseconds).
 struct SceneLine {
   bool BoxFirst;
   Pixel Colour;
-  std::string_view Text;
+  std::string_view Key;
   int WaitMs;
 };
 

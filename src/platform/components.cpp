@@ -18,6 +18,7 @@ void DXDraw::Present() {
 }
 
 void DXDraw::DrawText(int x, int y, std::string_view text) {
+  if (TextDrawn) TextDrawn(text);
   const BitmapFont& font = CanvasFont(Canvas.FontSize);
   if (Canvas.Brush == BrushStyle::Solid)
     Surface.FillRect(x, y, x + font.TextWidth(text), y + font.LineHeight(), Canvas.BrushColor);

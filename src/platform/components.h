@@ -4,6 +4,7 @@
 // a backend can do.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,8 @@ class DXDraw {
   ::Surface Surface;
   CanvasSettings Canvas;
   int Presents = 0;
+  // When set, told every text written: the tests read the words on the screen by it.
+  std::function<void(std::string_view)> TextDrawn;
 
  private:
   Backend& backend_;

@@ -23,7 +23,8 @@
   X(int, MusicVolume, 100, "music-volume", 0, 100, "the music's volume, 0 to 100 (- and + in the game)")               \
   X(int, EffectsVolume, 100, "effects-volume", 0, 100, "the sound effects' volume, 0 to 100 ([ and ] in the game)")    \
   X(bool, LoopMusic, false, "loop-music", 0, 0, "yes: each piece of music starts again when it ends; no: it plays once") \
-  X(std::string, SoundFont, "", "soundfont", 0, 0, "the General MIDI SoundFont for the music (empty: the system's own)")
+  X(std::string, SoundFont, "", "soundfont", 0, 0, "the General MIDI SoundFont for the music (empty: the system's own)") \
+  X(std::string, Language, "de", "language", 0, 0, "the language of the game's words: de (German, the game's own) or en (English)")
 
 struct Settings {
 #define ZORBLIX_SETTING_FIELD(type, field, init, name, min, max, help) type field = init;

@@ -191,6 +191,14 @@ UserFileLock::~UserFileLock() {
 
 bool OutputFile::Open(const std::string& path) {
   path_ = path;
+  // A pipe that nothing reads would hold the program in open() for good:
+  // a look without waiting first refuses it, before any window opens.
+  const int probe = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CREAT | O_CLOEXEC, 0666);
+  if (probe < 0 && errno == ENXIO) {
+    error_ = "cannot write " + path + " (it is a pipe that nothing reads)";
+    return false;
+  }
+  if (probe >= 0) close(probe);
   errno = 0;
   out_.open(path, std::ios::binary | std::ios::trunc);
   if (!out_) error_ = "cannot write " + path + " (" + (errno ? std::strerror(errno) : "cannot be opened") + ")";

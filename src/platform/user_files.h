@@ -74,6 +74,7 @@ class UserFileLock {
 class OutputFile {
  public:
   // Opens path, emptying it; false with the reason in Error() if it cannot.
+  // A pipe that nothing reads is refused at once instead of waited for.
   bool Open(const std::string& path);
   std::ostream& Stream() { return out_; }
   bool IsOpen() const { return out_.is_open(); }

@@ -35,7 +35,7 @@ void GameOverScreen(Game& g) {
   // No font size is set: the text takes the size the canvas was left with.
   d.SetFontColor(clRed);
   d.DrawText(180, 120, std::to_string(g.Score));
-  d.DrawText(140, 120, "Punkte:");
+  d.DrawText(140, 120, g.Text("game-over.score"));
   d.ReleaseCanvas();
   d.Present();
   g.Sleep(4000);

@@ -1,6 +1,7 @@
-// The end of a level: "Level abgeschlossen" scrolls in while the score rises,
+// The end of a level: "Level complete" scrolls in while the score rises,
 // and after the sixteenth level the castle falls and the player is praised.
 #include <string>
+#include <string_view>
 
 #include "core/game.h"
 #include "play_screens/play_screens.h"
@@ -27,23 +28,18 @@ constexpr int FastFlickers = 10;  // grey and back, 50 ms each
 constexpr int FastFlickerMs = 50;
 constexpr CastleFrame CastleFall = {CastleDestroyed, 7000};
 
-// The lines of praise on the text strip at the bottom, each followed by a pause.
+// The lines of praise on the text strip at the bottom, each followed by a
+// pause; the words are the catalogue's.
 struct PraiseLine {
-  const char* Text;
+  std::string_view Key;
   int PauseMs;
   bool WithScore;  // the score follows the text at x 50
 };
 constexpr PraiseLine PraiseLines[] = {
-    {"Du hast es geschafft!", 4000, false},
-    {"Punkte: ", 4000, true},
-    {"R E S P E K T !!", 3000, false},
-    {"Mumpel ist entkommen und Schloss Geisterhof vernichtet", 3000, false},
-    {"An deine Taten werden sich Menschen, ...", 3000, false},
-    {"... solange es sie geben wird, erinnern!", 3000, false},
-    {"Du bist ein H E L D", 3000, false},
-    {"Deine Dienste werden auch in Zukunft benötigt.", 3000, false},
-    {"Starte in ein neues Abenteuer!", 3000, false},
-    {"www.veltrano.example", 16000, false},
+    {"victory.1", 4000, false}, {"victory.2", 4000, true},  {"victory.3", 3000, false},
+    {"victory.4", 3000, false}, {"victory.5", 3000, false}, {"victory.6", 3000, false},
+    {"victory.7", 3000, false}, {"victory.8", 3000, false}, {"victory.9", 3000, false},
+    {"victory.10", 16000, false},
 };
 
 void ShowCastle(Game& g, CastleFrame frame) {
@@ -74,14 +70,15 @@ void LevelCompleteScreen(Game& g) {
   // rises from below the screen, one pixel a frame. No font size is set:
   // the text takes the size the canvas was left with.
   const std::string score = std::to_string(g.Score);
+  const std::string_view title = g.Text("level-complete.title"), label = g.Text("level-complete.score");
   for (int i = 0; i < LevelCompleteFrames; ++i) {
     d.FillBlack();
     d.SetFontColor(clWhite);
     d.SetBrushStyle(BrushStyle::Clear);
-    d.DrawText(398 - 2 * i, 50, "Level abgeschlossen");
+    d.DrawText(398 - 2 * i, 50, title);
     d.SetFontColor(clRed);
     d.DrawText(120, 252 - i, score);
-    d.DrawText(80, 252 - i, "Punkte:");
+    d.DrawText(80, 252 - i, label);
     d.ReleaseCanvas();
     d.Present();
     g.Sleep(LevelCompleteFrameMs);
@@ -117,7 +114,7 @@ void VictoryScreen(Game& g) {
     d.SetBrushColor(clBlack);
     d.FillRect(0, 172, 320, 200);
     d.Present();
-    d.DrawText(10, 180, line.Text);
+    d.DrawText(10, 180, g.Text(line.Key));
     // The final score, as the level-complete and game-over screens show it.
     if (line.WithScore) d.DrawText(50, 180, std::to_string(g.Score));
     d.ReleaseCanvas();

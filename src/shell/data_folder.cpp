@@ -2,8 +2,12 @@
 // started from.
 #include "shell/data_folder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/user_files.h"
 
 #ifndef ZORBLIX_INSTALLED_DATA
 #define ZORBLIX_INSTALLED_DATA "/usr/local/share/games/zorblix"
@@ -21,9 +25,13 @@ constexpr const char* Marker = "level1.inc";
 // tree was moved to.
 constexpr const char* BesideProgram[] = {"data", "../share/games/zorblix"};
 
-bool HoldsData(const std::string& folder) {
-  std::error_code ec;
-  return fs::is_regular_file(fs::path(folder) / Marker, ec);
+// "" when the folder holds the first level as a file; else why not. A file
+// that is simply missing is the usual case and says nothing more.
+std::string WhyNoData(const std::string& folder) {
+  const std::string marker = (fs::path(folder) / Marker).string();
+  const std::string why = WhyNotARegularFile(marker);
+  if (why.empty() || why == std::strerror(ENOENT)) return why;
+  return marker + (why.starts_with("is ") ? " " + why : " cannot be read (" + why + ")");
 }
 
 }  // namespace
@@ -42,10 +50,12 @@ DataSearch FindDataFolder(const DataPlaces& places) {
   DataSearch search;
   for (const std::string& folder : DataFolders(places)) {
     search.Tried.push_back(folder);
-    if (HoldsData(folder)) {
+    const std::string why = WhyNoData(folder);
+    if (why.empty()) {
       search.Found = folder;
       break;
     }
+    if (why != std::strerror(ENOENT)) search.Refused.push_back(why);
   }
   return search;
 }
@@ -63,9 +73,12 @@ DataPlaces ThisProgramsDataPlaces(const std::string& option) {
 }
 
 std::string DataNotFoundMessage(const DataSearch& search, bool named) {
+  // The folder given is the only one looked at: what is wrong with its file is the whole story.
+  if (named && !search.Refused.empty()) return "the first level file " + search.Refused.front();
   std::string message = std::string("no level files (") + Marker + ") in ";
   message += named ? "the folder given with --data: " : "any of the places looked at: ";
   for (std::size_t i = 0; i < search.Tried.size(); ++i) message += (i ? ", " : "") + search.Tried[i];
+  for (const std::string& refused : search.Refused) message += "; " + refused;
   if (!named) message += "; give the folder with --data DIR";
   return message;
 }

@@ -17,6 +17,9 @@ struct DataPlaces {
 struct DataSearch {
   std::string Found;               // the folder that holds the files, or "" when none does
   std::vector<std::string> Tried;  // every folder looked at, in order
+  // Each level1.inc that is there but is no file the game can read (a
+  // folder, a device, a pipe), with what is wrong with it.
+  std::vector<std::string> Refused;
 };
 
 // The folders looked at: the option alone when given; else the current
@@ -29,5 +32,6 @@ DataSearch FindDataFolder(const DataPlaces& places);
 // The places as this program sees them: --data, the current directory,
 // the program's own folder and the build's choice.
 DataPlaces ThisProgramsDataPlaces(const std::string& option);
-// "no level files (level1.inc) in any of: A, B, C" and what to do about it.
+// "no level files (level1.inc) in any of: A, B, C" and what to do about it;
+// a level1.inc that stands there but is not a file says what is wrong with it.
 std::string DataNotFoundMessage(const DataSearch& search, bool named);

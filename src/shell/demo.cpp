@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 
 #include "core/catalogue.h"
 #include "core/game.h"
@@ -111,9 +112,8 @@ Demo LoadDemo(const std::string& path) {
   }
 }
 
-RecordingBackend::RecordingBackend(Backend& inner, const std::string& path, std::uint64_t seed, double tickMs)
-    : ForwardingBackend(inner) {
-  if (!out_.Open(path)) throw DemoError(out_.Error());
+RecordingBackend::RecordingBackend(Backend& inner, OutputFile out, std::uint64_t seed, double tickMs)
+    : ForwardingBackend(inner), out_(std::move(out)) {
   out_.Stream() << DemoHeader(seed, tickMs);
   out_.Flush();
 }
@@ -191,6 +191,9 @@ std::string TraceLine(const Game& g, long long tick) {
   ghost("Pinky", g.PinkyX, g.PinkyY, g.PinkyDir, g.PinkyScared);
   ghost("Clyde", g.ClydeX, g.ClydeY, g.ClydeDir, g.ClydeScared);
   o << ",\"SpeedMode\":" << g.SpeedMode << ",\"TickParity\":" << g.TickParity << ",\"FruitClock\":" << g.FruitClock
-    << '}';
+    << ",\"LevelsCleared\":" << g.LevelsCleared << ",\"BonusLifeArmed\":[";
+  // The score thresholds whose extra life is still to come, 10,000 first.
+  for (std::size_t i = 0; i < g.BonusLifeArmed.size(); ++i) o << (i ? "," : "") << g.BonusLifeArmed[i];
+  o << "]}";
   return o.str();
 }

@@ -76,7 +76,8 @@ class ForwardingBackend : public Backend {
 // after the game.
 class RecordingBackend : public ForwardingBackend {
  public:
-  RecordingBackend(Backend& inner, const std::string& path, std::uint64_t seed, double tickMs);
+  // out is open already: the demo's file is opened before any window.
+  RecordingBackend(Backend& inner, OutputFile out, std::uint64_t seed, double tickMs);
   ~RecordingBackend() override;
   void Finish();
   InputStates PollInput(std::span<const KeyBinding> keyMap) override;
@@ -108,5 +109,6 @@ class PlaybackBackend : public ForwardingBackend {
 std::uint64_t GameHash(const Game& g);
 
 // One line of JSON with what a tick left: tick, level, lives, score, the
-// hero and each ghost, the speed, the parity and the bonus-item clock.
+// hero and each ghost, the speed, the parity, the bonus-item clock, the
+// levels cleared in this game and the extra lives still to come for a score.
 std::string TraceLine(const Game& g, long long tick);

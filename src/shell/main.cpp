@@ -12,13 +12,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/game.h"
 #include "core/numbers.h"
+#include "core/words.h"
 #include "maze/maze.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_music.h"
 #include "shell/data_folder.h"
 #include "platform/user_files.h"
 #include "shell/demo.h"
@@ -54,6 +58,7 @@ constexpr const char* Usage =
     "  --headless        no window or sound, on a virtual clock: keys from --play FILE, else end at once\n"
     "  --data DIR        take the level and music files from DIR\n"
     "  --soundfont FILE  play the music with this General MIDI SoundFont (.sf2 or .sf3)\n"
+    "  --language CODE   the language of the game's words: de (German, the default) or en (English)\n"
     "  --help            show this text and end\n"
     "  --version         show the version and end\n"
     "\n"
@@ -98,6 +103,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--record" || a == "--play" || a == "--timedemo" || a == "--trace") {
       ok = hasValue && !v.empty();  // an empty name is no file, not "none given"
       (a == "--record" ? o.Record : a == "--play" ? o.Play : a == "--timedemo" ? o.TimeDemo : o.Trace) = v;
+      ++i;
+    } else if (a == "--language") {
+      ok = hasValue && HasLanguage(v);
+      o.Sdl.Language = v;
       ++i;
     } else if (a == "--data" || a == "--soundfont") {
       ok = hasValue && !v.empty();
@@ -168,6 +177,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The files the program writes are opened before any window: one that
+  // cannot be (a pipe that nothing reads, a folder) stops it at once.
+  OutputFile record, trace;
+  for (auto [file, path] : {std::pair{&record, &options.Record}, std::pair{&trace, &options.Trace}})
+    if (!path->empty() && !file->Open(*path)) {
+      std::cerr << "zorblix: " << file->Error() << '\n';
+      return 2;
+    }
+
   std::unique_ptr<Backend> base;
   HeadlessBackend* headless = nullptr;
   if (options.Headless || !options.TimeDemo.empty()) {
@@ -194,22 +212,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<Backend> wrapper;
   if (!options.Record.empty()) {
     if (!options.Seed) options.Seed = base->ClockMs();
-    try {
-      wrapper = std::make_unique<RecordingBackend>(*base, options.Record, *options.Seed, options.Sdl.TickMs);
-    } catch (const DemoError& e) {
-      std::cerr << "zorblix: " << e.what() << '\n';
-      return 2;
-    }
+    wrapper = std::make_unique<RecordingBackend>(*base, std::move(record), *options.Seed, options.Sdl.TickMs);
   } else if (!options.Play.empty() && !headless) {
     wrapper = std::make_unique<PlaybackBackend>(*base, demo.Runs);
   }
   Backend& backend = wrapper ? *wrapper : *base;
 
-  OutputFile trace;
-  if (!options.Trace.empty() && !trace.Open(options.Trace)) {
-    std::cerr << "zorblix: " << trace.Error() << '\n';
-    return 2;
-  }
   auto* recorder = dynamic_cast<RecordingBackend*>(wrapper.get());
   // The demo's end and the trace's last lines are written before anything
   // can stop the program for good (a signal during the error message box).
@@ -227,7 +235,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  auto game = std::make_unique<Game>(backend);
+  auto game = std::make_unique<Game>(backend, options.Sdl.Language);
   if (options.Seed) {
     game->SeedFixed = true;
     game->FixedSeed = *options.Seed;
@@ -247,6 +255,11 @@ int main(int argc, char** argv) {
     // The window was closed, a signal came or the demo ran out: leave at
     // once, wherever the game was.
     ticks = headless ? headless->Ticks : 0;
+  } catch (const SoundFontError& e) {
+    // The SoundFont named on the command line turned out not to load.
+    finishFiles();
+    std::cerr << "zorblix: " << e.what() << '\n';
+    status = 1;
   } catch (const LevelError& e) {
     finishFiles();
     backend.ShowError(std::string("Zorblix cannot go on: ") + e.what() + " (in " + data.Found + ")");

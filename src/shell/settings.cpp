@@ -12,6 +12,7 @@
 
 #include "core/catalogue.h"
 #include "core/numbers.h"
+#include "core/words.h"
 #include "platform/key_names.h"
 #include "platform/user_files.h"
 
@@ -47,7 +48,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 // The names of a list, parted by spaces.
-std::vector<std::string_view> Words(std::string_view list) {
+std::vector<std::string_view> NamesIn(std::string_view list) {
   std::vector<std::string_view> words;
   for (std::size_t at = 0; at < list.size();) {
     std::size_t end = list.find(' ', at);
@@ -151,7 +152,7 @@ std::string_view StateName(InputState state) {
 // More keys for a state: each must be a key's name, never a key of the
 // port's; a key that already sets another state is said and left out.
 std::string ReadKeys(InputState state, std::string_view value, int line, Reading& r) {
-  const std::vector<std::string_view> names = Words(value);
+  const std::vector<std::string_view> names = NamesIn(value);
   for (const std::string_view name : names) {
     const int code = VirtualKeyByName(name);
     if (code == 0) return "key names (\"" + Shown(name) + "\" is none)";
@@ -195,6 +196,13 @@ std::string ReadValue(const SettingRow& key, std::string_view value, int line, R
     return "a whole number from " + std::to_string(key.Min) + " to " + std::to_string(key.Max);
   }
   if (auto* bound = std::get_if<StateKeys>(&key.Field)) return ReadKeys(bound->State, value, line, r);
+  // A language the game does not have: the words stay German.
+  if (std::get<std::string Settings::*>(key.Field) == &Settings::Language && !HasLanguage(value)) {
+    std::string known;
+    for (const std::string& code : Languages()) known += (known.empty() ? "" : " or ") + code;
+    r.Say(line, "language must be a language the game has (" + known + "), not \"" + Shown(value) + "\": German is used");
+    return {};
+  }
   // A SoundFont that is not there: the music looks for one as if the line were not there.
   if (std::get<std::string Settings::*>(key.Field) == &Settings::SoundFont && !value.empty()) {
     if (const std::string why = WhyNotARegularFile(std::string(value)); !why.empty()) {
@@ -253,7 +261,7 @@ std::vector<int> ExtraKeyCodes(const Settings& s, InputState state) {
   std::vector<int> codes;
   const auto keys = s.MoreKeys.find(state);
   if (keys == s.MoreKeys.end()) return codes;
-  for (const std::string_view name : Words(keys->second))
+  for (const std::string_view name : NamesIn(keys->second))
     if (const int code = VirtualKeyByName(name)) codes.push_back(code);
   return codes;
 }

@@ -1,8 +1,9 @@
 // The web edition's entry: the page calls it once the player has pressed a
 // key (browsers start sound only then), with the level files and music in
-// /data. "--play FILE" plays a demo back on the page; "--timedemo FILE"
-// replays it headless as fast as it goes and tells the page the ticks, the
-// time and the hash, which are the desktop program's for the same demo.
+// /data. "--language CODE" chooses the game's words; "--play FILE" plays a
+// demo back on the page; "--timedemo FILE" replays it headless as fast as it
+// goes and tells the page the ticks, the time and the hash, which are the
+// desktop program's for the same demo.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "core/game.h"
+#include "core/words.h"
 #include "maze/maze.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/web/web_backend.h"
@@ -56,8 +58,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zx_trace() {
 }
 
 int main(int argc, char** argv) {
-  std::string play, timeDemo;
-  for (int i = 1; i + 1 < argc; i += 2) (std::string_view(argv[i]) == "--timedemo" ? timeDemo : play) = argv[i + 1];
+  std::string play, timeDemo, language(GameLanguage);
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view option = argv[i];
+    (option == "--timedemo" ? timeDemo : option == "--language" ? language : play) = argv[i + 1];
+  }
+  // The page chooses the language: the browser's, its switch, or ?lang=.
+  if (!HasLanguage(language)) language = GameLanguage;
   chdir("/data");
 
   Demo demo;
@@ -88,7 +95,7 @@ int main(int argc, char** argv) {
   if (!play.empty()) player = std::make_unique<PlaybackBackend>(*base, demo.Runs);
   Backend& backend = player ? *player : *base;
 
-  auto game = std::make_unique<Game>(backend);
+  auto game = std::make_unique<Game>(backend, language);
   if (!demoFile.empty()) {
     game->SeedFixed = true;
     game->FixedSeed = demo.Seed;

@@ -85,25 +85,32 @@ Pic ParseBmp(const std::vector<unsigned char>& b, const std::string& what) {
 
 fs::path PicturesDir() { return fs::path(ZORBLIX_SOURCE_DIR) / "assets" / "pictures"; }
 
-fs::path ItemFile(const fs::path& root, int list, int item) {
+// A picture of the game's own language lies in listN/, its English twin
+// (the pictures with words) in en/listN/.
+fs::path ItemFile(const fs::path& root, int list, int item, const std::string& language = "") {
   char name[16];
   std::snprintf(name, sizeof name, "%03d.bmp", item);
-  return root / ("list" + std::to_string(list)) / name;
+  return (language.empty() ? root : root / language) / ("list" + std::to_string(list)) / name;
 }
 
-Pic Load(int list, int item) {
-  const fs::path f = ItemFile(PicturesDir(), list, item);
+Pic Load(int list, int item, const std::string& language = "") {
+  const fs::path f = ItemFile(PicturesDir(), list, item, language);
   return ParseBmp(ReadBytes(f), f.string());
 }
+
+// The pictures that carry words: the opening's author line and the menu boxes.
+constexpr int WordItems[] = {92, 98, 99, 100, 101};
 
 bool All(const Pic& p, Rgb c) {
   return !p.px.empty() && std::all_of(p.px.begin(), p.px.end(), [c](Rgb q) { return q == c; });
 }
 bool Has(const Pic& p, Rgb c) { return std::find(p.px.begin(), p.px.end(), c) != p.px.end(); }
 
-// The catalogue: every item that has a file, with its size.
+// The catalogue: every item that has a file, with its size, and the
+// English pictures of words.
 struct Entry {
   int list, item, w, h;
+  std::string language;
 };
 std::vector<Entry> Catalogue() {
   std::vector<Entry> e;
@@ -124,16 +131,17 @@ std::vector<Entry> Catalogue() {
   for (int i = 0; i < 6; ++i) e.push_back({2, i, list2[i][0], list2[i][1]});
   const int widths[17] = {320, 300, 250, 200, 150, 100, 50, 5, 5, 50, 100, 150, 200, 250, 300, 320, 320};
   for (int i = 0; i < 17; ++i) e.push_back({3, i, widths[i], 60});
+  for (int i : WordItems) e.push_back({1, i, sizes.at(i).first, sizes.at(i).second, "en"});
   return e;
 }
 
 TEST(ArtPictures, EveryItemIsThereInTheGamesFormatAndSize) {
   std::set<fs::path> expected;
   for (const Entry& e : Catalogue()) {
-    const fs::path f = ItemFile(PicturesDir(), e.list, e.item);
+    const fs::path f = ItemFile(PicturesDir(), e.list, e.item, e.language);
     expected.insert(f);
     ASSERT_TRUE(fs::exists(f)) << f;
-    const Pic p = Load(e.list, e.item);
+    const Pic p = Load(e.list, e.item, e.language);
     EXPECT_EQ(p.w, e.w) << f;
     EXPECT_EQ(p.h, e.h) << f;
   }
@@ -169,9 +177,10 @@ TEST(ArtPictures, WordsAreInWhitesAndGreys) {
   const struct {
     int item;
     Rgb key;
-  } cases[] = {{91, kWhite}, {92, kWhite}, {58, kBlack}, {104, kBlack}};
+    const char* language;
+  } cases[] = {{91, kWhite, ""}, {92, kWhite, ""}, {92, kWhite, "en"}, {58, kBlack, ""}, {104, kBlack, ""}};
   for (const auto& c : cases) {
-    const Pic p = Load(1, c.item);
+    const Pic p = Load(1, c.item, c.language);
     int ink = 0;
     for (Rgb q : p.px) {
       EXPECT_TRUE(q.r == q.g && q.g == q.b) << "item " << c.item << " has colour " << q;
@@ -549,19 +558,36 @@ TEST(ArtPictures, GreyCastleIsTheColouredOneInShadesOfGrey) {
 TEST(ArtPictures, MenuBoxesHighlightTheirEntry) {
   const Rgb icons[4] = {{255, 0, 0}, {255, 102, 0}, {102, 153, 255}, {255, 153, 204}};
   const Rgb darkBlue{16, 24, 150};
-  for (int entry = 1; entry <= 4; ++entry) {
-    const Pic box = Load(1, 97 + entry);
-    EXPECT_EQ(MostFrequent(box, kTeal), kBlack);
-    EXPECT_EQ(box.At(0, 0), kTeal);
-    for (int line = 0; line < 4; ++line) {
-      std::set<Rgb> inBand;
-      for (int y = 10 + 18 * line; y < 10 + 18 * line + 12; ++y)
-        for (int x = 0; x < box.w; ++x) inBand.insert(box.At(x, y));
-      const bool lit = line + 1 == entry;
-      EXPECT_EQ(inBand.count(kYellow), lit ? 1u : 0u) << "box " << entry << " line " << line + 1;
-      EXPECT_EQ(inBand.count(kWhite), lit ? 0u : 1u) << "box " << entry << " line " << line + 1;
-      EXPECT_EQ(inBand.count(lit ? darkBlue : icons[line]), 1u) << "box " << entry << " line " << line + 1;
+  for (const std::string language : {"", "en"}) {
+    for (int entry = 1; entry <= 4; ++entry) {
+      SCOPED_TRACE("language " + language);
+      const Pic box = Load(1, 97 + entry, language);
+      EXPECT_EQ(MostFrequent(box, kTeal), kBlack);
+      EXPECT_EQ(box.At(0, 0), kTeal);
+      for (int line = 0; line < 4; ++line) {
+        std::set<Rgb> inBand;
+        for (int y = 10 + 18 * line; y < 10 + 18 * line + 12; ++y)
+          for (int x = 0; x < box.w; ++x) inBand.insert(box.At(x, y));
+        const bool lit = line + 1 == entry;
+        EXPECT_EQ(inBand.count(kYellow), lit ? 1u : 0u) << "box " << entry << " line " << line + 1;
+        EXPECT_EQ(inBand.count(kWhite), lit ? 0u : 1u) << "box " << entry << " line " << line + 1;
+        EXPECT_EQ(inBand.count(lit ? darkBlue : icons[line]), 1u) << "box " << entry << " line " << line + 1;
+      }
     }
+  }
+}
+
+// The English pictures of words are the German ones with other words: the
+// same frame and ground where no word stands, other pixels where one does.
+TEST(ArtPictures, EnglishWordsStandWhereTheGermanOnesDo) {
+  for (int item : WordItems) {
+    const Pic de = Load(1, item), en = Load(1, item, "en");
+    ASSERT_EQ(de.w, en.w) << item;
+    ASSERT_EQ(de.h, en.h) << item;
+    EXPECT_NE(de, en) << "item " << item << " shows the German words in English";
+    // Columns 0-2 and the rows of the frame hold no words.
+    for (int y = 0; y < de.h; ++y)
+      for (int x = 0; x < 3; ++x) EXPECT_EQ(de.At(x, y), en.At(x, y)) << item << " at " << x << "," << y;
   }
 }
 
@@ -581,7 +607,8 @@ TEST(ArtGenerator, MakesTheCommittedPicturesByteForByte) {
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   int compared = 0;
   for (const Entry& e : Catalogue()) {
-    const fs::path made = ItemFile(out, e.list, e.item), kept = ItemFile(PicturesDir(), e.list, e.item);
+    const fs::path made = ItemFile(out, e.list, e.item, e.language),
+                   kept = ItemFile(PicturesDir(), e.list, e.item, e.language);
     ASSERT_TRUE(fs::exists(made)) << made;
     EXPECT_TRUE(ReadBytes(made) == ReadBytes(kept)) << kept << " differs from what the generator makes now";
     ++compared;
@@ -613,6 +640,51 @@ TEST(ArtGenerator, RefusesAMissingOrBrokenFont) {
     EXPECT_EQ(std::system(cmd.c_str()), 1 << 8) << f.name << ": a clear error, not a crash";
     EXPECT_FALSE(fs::exists(dir / "out" / "list1" / "000.bmp")) << "nothing is written with a bad font";
   }
+  fs::remove_all(dir);
+}
+
+// The words come from the catalogues: a text that does not fit its picture,
+// a letter the opening's display letters lack, a catalogue that cannot be
+// read or a missing German one stop the generator before it writes anything.
+TEST(ArtGenerator, RefusesWordsThatDoNotFitOrCannotBeRead) {
+  const fs::path dir = FreshDir("zorblix-art-words");
+  const std::vector<unsigned char> bytes = ReadBytes(fs::path(ZORBLIX_SOURCE_DIR) / "assets" / "languages" / "de.po");
+  const std::string german(bytes.begin(), bytes.end());
+  auto with = [&](const std::string& key, const std::string& text) {
+    const std::string ctx = "msgctxt \"" + key + "\"";
+    std::string po = german;
+    const std::size_t at = po.find("msgstr ", po.find(ctx));
+    po.replace(at, po.find('\n', at) - at, "msgstr \"" + text + "\"");
+    return po;
+  };
+  const struct {
+    const char* name;
+    std::string de, xx;  // empty: no such file
+  } cases[] = {
+      {"a menu entry wider than the box", german, with("menu.quit", "leave the game and go back to the desktop")},
+      {"a letter the display letters lack", german, with("opening.author", "ein Spiel von Jonas Veltrano!")},
+      {"a word that is missing", german, "msgctxt \"menu.quit\"\nmsgid \"beenden\"\nmsgstr \"quit\"\n"},
+      {"a broken catalogue", german, "msgctxt \"menu.quit\"\nmsgstr \"quit\"\n"},
+      {"no German catalogue", "", german},
+  };
+  for (const auto& c : cases) {
+    const fs::path languages = dir / "languages";
+    fs::remove_all(languages);
+    fs::create_directories(languages);
+    if (!c.de.empty()) std::ofstream(languages / "de.po") << c.de;
+    std::ofstream(languages / "xx.po") << c.xx;
+    const std::string cmd = std::string("\"") + ZORBLIX_ART_TOOL + "\" --out \"" + (dir / "out").string() +
+                            "\" --languages \"" + languages.string() + "\" 2>/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 1 << 8) << c.name << ": a clear error, not a crash";
+    EXPECT_FALSE(fs::exists(dir / "out")) << c.name << ": nothing is written";
+  }
+  // The same folder with a catalogue that fits makes its pictures.
+  std::ofstream(dir / "languages" / "de.po") << german;
+  std::ofstream(dir / "languages" / "xx.po") << with("menu.quit", "adieu");
+  const std::string cmd = std::string("\"") + ZORBLIX_ART_TOOL + "\" --out \"" + (dir / "out").string() +
+                          "\" --languages \"" + (dir / "languages").string() + "\"";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_TRUE(fs::exists(dir / "out" / "xx" / "list1" / "101.bmp"));
   fs::remove_all(dir);
 }
 

@@ -4,25 +4,30 @@
 #include <fstream>
 
 #include "formats/png.h"
+#include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Temp(const std::string& name) { return fs::path(::testing::TempDir()) / name; }
+// A file in this test program's own folder.
+fs::path Temp(const std::string& name) {
+  static const TempFolder folder("png-test");
+  return folder.path / name;
+}
 
 TEST(Png, WrittenPictureReadsBackPixelForPixel) {
   // An opaque picture, and one whose pixels carry their opacity (the icons).
-  const PngImage pictures[] = {
+  const Image pictures[] = {
       {3, 2, {0x000000, 0xffffff, 0x123456, 0xff0000, 0x00ff00, 0x0000ff}, false},
       {2, 2, {0x00000000, 0xffffcc00, 0x80123456, 0xff0000ff}, true},
   };
-  for (const PngImage& image : pictures) {
+  for (const Image& image : pictures) {
     std::string error;
     const fs::path path = Temp("round.png");
     ASSERT_TRUE(WritePng(path.string(), image, error)) << error;
     EXPECT_FALSE(fs::exists(path.string() + ".part"));
-    PngImage read;
+    Image read;
     ASSERT_TRUE(ReadPng(path.string(), read, error)) << error;
     EXPECT_EQ(read.Width, image.Width);
     EXPECT_EQ(read.Height, image.Height);
@@ -33,7 +38,7 @@ TEST(Png, WrittenPictureReadsBackPixelForPixel) {
 }
 
 TEST(Png, BrokenFilesAreRefusedWithTheReasonAndLeaveThePictureAlone) {
-  PngImage image{2, 2, {1, 2, 3, 4}};
+  Image image{2, 2, {1, 2, 3, 4}};
   std::string error;
   const fs::path good = Temp("good.png");
   ASSERT_TRUE(WritePng(good.string(), image, error));
@@ -49,7 +54,7 @@ TEST(Png, BrokenFilesAreRefusedWithTheReasonAndLeaveThePictureAlone) {
   for (const auto& [text, words] : cases) {
     const fs::path bad = Temp("bad.png");
     std::ofstream(bad, std::ios::binary) << text;
-    PngImage read{7, 7, {}};
+    Image read{7, 7, {}};
     error.clear();
     EXPECT_FALSE(ReadPng(bad.string(), read, error));
     EXPECT_NE(error.find(words), std::string::npos) << error;

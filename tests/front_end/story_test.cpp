@@ -8,6 +8,7 @@
 #include "shell/shell.h"
 #include "platform/bmp.h"
 #include "game_fixture.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -104,8 +105,8 @@ TEST(Credits, BlockRisesThroughTheScreen) {
   // Frame k (after the first black one) shows the block's first line at
   // n = 240 - (k - 1): the yellow title at n = 100 stands in frame 142.
   TestGame t;
-  const std::string dir = ::testing::TempDir() + "credits_frames";
-  std::filesystem::create_directories(dir);
+  const TempFolder folder("credits-frames");
+  const std::string dir = folder.path.string();
   t.Backend.SaveFramesTo(dir);
   t.Backend.SetKeyScript({{142, {}}, {1, Keys({KeyEscape})}});
   CreditsSequence(t.g());
@@ -121,7 +122,6 @@ TEST(Credits, BlockRisesThroughTheScreen) {
   EXPECT_GT(count(clYellow, 100, 112), 10);  // the title
   EXPECT_EQ(count(clYellow, 0, 100), 0);
   EXPECT_GT(count(clWhite, 115, 127), 10);   // the subtitle, 15 below
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 //
 // ZORBLIX_GOLDEN=record writes the .hashes files anew, ZORBLIX_GOLDEN=bless
 // the pictures (make golden-record, make golden-bless; README.md beside).
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <sstream>
 #include <streambuf>
 
+#include "core/words.h"
 #include "formats/png.h"
 #include "game_fixture.h"
 #include "shell/demo.h"
@@ -58,6 +61,7 @@ constexpr Field Fields[] = {
 // Occurrence-th time a sound line ("wave 6", "music end.mid") is played.
 struct FrameRule {
   std::string Name, Demo;
+  std::string Language = "de";  // the game's words and pictures of words
   enum { Start, Poll, Sound } Anchor = Start;
   std::vector<std::pair<int GameState::*, int>> Conditions;
   std::string SoundLine;
@@ -78,7 +82,8 @@ std::vector<FrameRule> LoadFrameRules() {
     auto bad = [&](const std::string& why) {
       return std::runtime_error("frames.txt line " + std::to_string(no) + ": " + why);
     };
-    if (!(words >> r.Name >> r.Demo >> anchor >> r.After)) throw bad("expected: name demo anchor presents");
+    if (!(words >> r.Name >> r.Demo >> anchor >> r.After)) throw bad("expected: name demo anchor presents [language]");
+    if (words >> r.Language && !HasLanguage(r.Language)) throw bad("unknown language " + r.Language);
     if (anchor == "start") {
       r.Anchor = FrameRule::Start;
     } else if (anchor.starts_with("poll:")) {
@@ -132,7 +137,7 @@ class FrameCatcher : public ForwardingBackend {
   // A line for every present, with the polls and ticks so far and the
   // sounds since the present before: to choose frames by.
   void LogTo(const std::string& path) { log_.open(path, std::ios::trunc); }
-  std::map<std::string, PngImage> Frames;
+  std::map<std::string, Image> Frames;
   std::vector<std::uint64_t> Stretches;
   long long Presents() const { return presents_; }
   void Finish() {
@@ -238,21 +243,26 @@ struct Outcome {
 
 struct Replay {
   Outcome Result;
-  std::map<std::string, PngImage> Frames;
+  std::map<std::string, Image> Frames;
+  std::set<std::string> Texts;  // every text the canvas wrote
 };
 
-// Plays the demo as --timedemo does: to its end, or to the menu's quit.
-Replay Play(const fs::path& demoPath, const std::vector<FrameRule>& rules) {
+// Plays the demo as --timedemo does, in the language given: to its end, or
+// to the menu's quit.
+Replay Play(const fs::path& demoPath, const std::vector<FrameRule>& rules, const std::string& language) {
   const Demo demo = LoadDemo(demoPath.string());
   HeadlessBackend headless;
   headless.SetTickMs(demo.TickMs);
   headless.SetKeyScript(demo.Runs, true);
   FrameCatcher catcher(headless, rules);
-  auto game = std::make_unique<Game>(catcher);
+  auto game = std::make_unique<Game>(catcher, language);
+  std::set<std::string> texts;
+  game->DXDraw1.TextDrawn = [&](std::string_view text) { texts.emplace(text); };
   game->SeedFixed = true;
   game->FixedSeed = demo.Seed;
   catcher.Watch(*game);
-  if (const char* log = std::getenv("ZORBLIX_GOLDEN_LOG")) catcher.LogTo(log + ("/" + demoPath.stem().string() + ".log"));
+  if (const char* log = std::getenv("ZORBLIX_GOLDEN_LOG"))
+    catcher.LogTo(log + ("/" + demoPath.stem().string() + (language == GameLanguage ? "" : "." + language) + ".log"));
   StretchHasher hasher;
   std::ostream trace(&hasher);
   try {
@@ -262,7 +272,7 @@ Replay Play(const fs::path& demoPath, const std::vector<FrameRule>& rules) {
   hasher.Finish();
   catcher.Finish();
   return {{headless.Ticks, catcher.Presents(), GameHash(*game), hasher.Stretches, catcher.Stretches},
-          std::move(catcher.Frames)};
+          std::move(catcher.Frames), std::move(texts)};
 }
 
 fs::path HashesPath(const std::string& demo) { return GoldenDir / (fs::path(demo).stem().string() + ".hashes"); }
@@ -325,14 +335,14 @@ fs::path FramePath(const std::string& name) { return GoldenDir / "frames" / (nam
 // Compares a frame with its picture; on a difference writes the frame, the
 // expected picture and a picture of the differing pixels (red, over the
 // expected picture dimmed) and says where they are.
-std::string CompareFrame(const std::string& name, const PngImage& got) {
+std::string CompareFrame(const std::string& name, const Image& got) {
   const fs::path base = FailureDir / name;
   for (const char* suffix : {".png", ".expected.png", ".diff.png"}) fs::remove(base.string() + suffix);
-  PngImage want;
+  Image want;
   std::string error;
   if (!ReadPng(FramePath(name).string(), want, error)) return error + " (make golden-bless makes it)";
   if (want.Width == got.Width && want.Height == got.Height && want.Pixels == got.Pixels) return "";
-  PngImage diff = got;
+  Image diff = got;
   int differing = 0;
   if (want.Pixels.size() == got.Pixels.size()) {
     for (std::size_t i = 0; i < got.Pixels.size(); ++i) {
@@ -357,24 +367,9 @@ std::vector<std::string> DemoNames() {
   return names;
 }
 
-class GoldenDemo : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(GoldenDemo, PlaysAsRecordedAndShowsTheGoldenFrames) {
-  const std::string demo = GetParam();
-  std::vector<FrameRule> rules;
-  for (const FrameRule& r : LoadFrameRules())
-    if (r.Demo == demo) rules.push_back(r);
-  const Replay replay = Play(GoldenDir / demo, rules);
-
-  if (Mode() == "record") SaveOutcome(demo, replay.Result);
-  const std::optional<Outcome> want = LoadOutcome(demo);
-  ASSERT_TRUE(want) << HashesPath(demo) << " is missing; make golden-record makes it";
-  if (const std::string difference = FirstDifference(*want, replay.Result); !difference.empty())
-    ADD_FAILURE() << demo << ": " << difference << ". See it with: cd data && ../build/release/src/zorblix "
-                  << "--timedemo ../tests/golden/" << demo << " --trace ../" << demo << ".jsonl";
-
-  // Recording is about play; the pictures are blessed on their own.
-  if (Mode() == "record") return;
+// The frames of the rules compared with their pictures (written first when
+// blessing).
+void CheckFrames(const std::vector<FrameRule>& rules, const Replay& replay) {
   for (const FrameRule& r : rules) {
     const auto frame = replay.Frames.find(r.Name);
     if (frame == replay.Frames.end()) {
@@ -387,6 +382,77 @@ TEST_P(GoldenDemo, PlaysAsRecordedAndShowsTheGoldenFrames) {
       EXPECT_TRUE(WritePng(FramePath(r.Name).string(), frame->second, error)) << error;
     }
     if (const std::string mismatch = CompareFrame(r.Name, frame->second); !mismatch.empty()) ADD_FAILURE() << mismatch;
+  }
+}
+
+std::vector<FrameRule> RulesFor(const std::string& demo, const std::string& language) {
+  std::vector<FrameRule> rules;
+  for (const FrameRule& r : LoadFrameRules())
+    if (r.Demo == demo && r.Language == language) rules.push_back(r);
+  return rules;
+}
+
+// The words of a text: its runs of letters.
+std::vector<std::string> WordsOf(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    // Bytes of UTF-8 beyond ASCII belong to letters (ä, ö, ü, ß).
+    if (std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+class GoldenDemo : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenDemo, PlaysAsRecordedAndShowsTheGoldenFrames) {
+  const std::string demo = GetParam();
+  const Replay replay = Play(GoldenDir / demo, RulesFor(demo, "de"), "de");
+
+  if (Mode() == "record") SaveOutcome(demo, replay.Result);
+  const std::optional<Outcome> want = LoadOutcome(demo);
+  ASSERT_TRUE(want) << HashesPath(demo) << " is missing; make golden-record makes it";
+  if (const std::string difference = FirstDifference(*want, replay.Result); !difference.empty())
+    ADD_FAILURE() << demo << ": " << difference << ". See it with: cd data && ../build/release/src/zorblix "
+                  << "--timedemo ../tests/golden/" << demo << " --trace ../" << demo << ".jsonl";
+
+  // Recording is about play; the pictures are blessed on their own.
+  if (Mode() == "record") return;
+  CheckFrames(RulesFor(demo, "de"), replay);
+}
+
+// The same demo in English: the same game to the tick (every line of the
+// trace, every wait and poll), the English frames, and on the screen only
+// words of the English catalogue and numbers, never a German word.
+TEST_P(GoldenDemo, PlaysTheSameGameInEnglishWithEnglishWords) {
+  const std::string demo = GetParam();
+  const Replay german = Play(GoldenDir / demo, {}, "de");
+  const Replay english = Play(GoldenDir / demo, RulesFor(demo, "en"), "en");
+  EXPECT_EQ(english.Result.Ticks, german.Result.Ticks);
+  EXPECT_EQ(english.Result.Presents, german.Result.Presents);
+  EXPECT_EQ(english.Result.Stretches, german.Result.Stretches) << "the trace differs in English";
+  CheckFrames(RulesFor(demo, "en"), english);
+
+  std::set<std::string_view> englishTexts;
+  std::set<std::string> englishWords, germanOnly;
+  for (const auto& [key, text] : LanguageWords("en").Texts) {
+    englishTexts.insert(text);
+    for (const std::string& w : WordsOf(text)) englishWords.insert(w);
+  }
+  for (const auto& [key, text] : LanguageWords("de").Texts)
+    for (const std::string& w : WordsOf(text))
+      if (!englishWords.count(w)) germanOnly.insert(w);
+  ASSERT_GT(germanOnly.size(), 100u) << "the German catalogue is read";
+  for (const std::string& text : english.Texts) {
+    const bool number = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    EXPECT_TRUE(number || englishTexts.count(text)) << "\"" << text << "\" is on an English screen but in no catalogue";
+    for (const std::string& w : WordsOf(text)) EXPECT_FALSE(germanOnly.count(w)) << "German \"" << w << "\" in \"" << text << "\"";
   }
 }
 

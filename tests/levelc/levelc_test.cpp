@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "level_map.h"
+#include "scratch_folder.h"
 #include "wall_pieces.h"
 
 namespace fs = std::filesystem;
@@ -258,14 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(LevelcRejectedMaps, FaultyMapInAFolderWritesNothing) {
-  fs::path dir = fs::temp_directory_path() / "zorblix_levelc_faulty";
-  fs::remove_all(dir);
+  const TempFolder folder("levelc-faulty");
+  const fs::path& dir = folder.path;
   fs::create_directories(dir / "maps");
   std::ofstream(dir / "maps/level1.txt") << Join(BaseRows());
   std::ofstream(dir / "maps/level2.txt") << Join(With({{10, 16, '#'}, {10, 17, '#'}}));
   EXPECT_THROW(CompileFolder(dir / "maps", dir / "out"), MapError);
   EXPECT_FALSE(fs::exists(dir / "out"));
-  fs::remove_all(dir);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -290,8 +290,8 @@ TEST(LevelcFiles, TunnelMapCompilesAndLevelFileIsCrLfLines) {
 
 TEST(LevelcFiles, DataHoldsExactlyWhatTheCompilerMakes) {
   fs::path source = ZORBLIX_SOURCE_DIR;
-  fs::path out = fs::temp_directory_path() / "zorblix_levelc_data";
-  fs::remove_all(out);
+  const TempFolder folder("levelc-data");
+  const fs::path out = folder.path / "data";
   std::vector<std::string> made = CompileFolder(source / "tools/levels", out);
   ASSERT_EQ(made.size(), 16u);
   for (int level = 1; level <= 16; ++level) {
@@ -299,5 +299,4 @@ TEST(LevelcFiles, DataHoldsExactlyWhatTheCompilerMakes) {
     ASSERT_TRUE(fs::exists(out / name)) << name;
     EXPECT_EQ(ReadFile(source / "data" / name), ReadFile(out / name)) << name;
   }
-  fs::remove_all(out);
 }

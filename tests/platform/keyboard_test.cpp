@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <unistd.h>
 
@@ -56,7 +57,9 @@ TEST(TapLatch, ADemoRecordsTheTapAsTheGameSawIt) {
       std::filesystem::temp_directory_path() / ("zorblix-tap-" + std::to_string(::getpid()) + ".demo");
   HeadlessBackend keyboard;
   {
-    RecordingBackend recorder(keyboard, path.string(), 7, 15.625);
+    OutputFile out;
+    ASSERT_TRUE(out.Open(path.string())) << out.Error();
+    RecordingBackend recorder(keyboard, std::move(out), 7, 15.625);
     recorder.PollInput(KeyMap());
     keyboard.PressKeys(Keys({KeyEnter}));
     keyboard.ReleaseKeys(Keys({KeyEnter}));

@@ -5,7 +5,9 @@
 #include "ghosts/ghosts.h"
 #include "hero/hero.h"
 #include "maze/maze.h"
+#include "game_fixture.h"
 #include "play/play_fixture.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -140,7 +142,9 @@ TEST_P(FrightenedTicksTest, PowerPelletFrightensAllFourForTheLevelsTime) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FrightenedTicksTest,
                          ::testing::Values(FrightCase{0, 0, 550}, FrightCase{0, 1, 275}, FrightCase{0, 2, 183},
-                                           FrightCase{1, 2, 167}, FrightCase{2, 0, 460}, FrightCase{8, 1, 135},
+                                           FrightCase{1, 2, 167}, FrightCase{2, 0, 460}, FrightCase{3, 0, 430},
+                                           FrightCase{4, 0, 400}, FrightCase{5, 0, 370}, FrightCase{6, 0, 330},
+                                           FrightCase{7, 0, 300}, FrightCase{5, 2, 123}, FrightCase{8, 1, 135},
                                            FrightCase{9, 2, 67}, FrightCase{10, 0, 100}, FrightCase{10, 2, 33},
                                            FrightCase{15, 1, 50}));
 
@@ -289,6 +293,14 @@ INSTANTIATE_TEST_SUITE_P(Table, BonusLivesTest,
                                            BonusLifeCase{75000, 5, 5}, BonusLifeCase{75001, 7, 6},
                                            BonusLifeCase{100001, 10, 7}));
 
+// Enter in the title menu after the game-over screen: the game's own reset
+// starts a new game.
+void NewGame(PlayGame& t) {
+  t.Backend.SetKeyScript({{1, Keys({KeyEnter})}});
+  GameReset(t.g());
+  ASSERT_EQ(t.g().Level, 1);
+}
+
 TEST(AwardBonusLives, NewGameOfTheSameRunGivesNoSecondLifeFor10000) {
   PlayGame t;
   Game& g = t.g();
@@ -296,16 +308,38 @@ TEST(AwardBonusLives, NewGameOfTheSameRunGivesNoSecondLifeFor10000) {
   AwardBonusLives(g);
   ASSERT_EQ(g.Lives, 5);
 
-  // A new game, as the game tick sets it up.
-  g.Lives = 4;
-  g.Score = 0;
-  g.Level = 1;
+  NewGame(t);
+  ASSERT_EQ(g.Lives, 4);
+  ASSERT_EQ(g.Score, 0);
   g.Score = 10010;
   AwardBonusLives(g);
   EXPECT_EQ(g.Lives, 4);
   g.Score = 20010;
   AwardBonusLives(g);
   EXPECT_EQ(g.Lives, 5);
+}
+
+// A new game starts with its levels cleared at none again (the ghosts are
+// frightened for the first level's time), while the score thresholds passed
+// in the run stay spent.
+TEST(GameReset, NewGameClearsTheLevelsCountButKeepsSpentBonusLives) {
+  PlayGame t;
+  Game& g = t.g();
+  g.LevelsCleared = 6;
+  g.Score = 20010;
+  AwardBonusLives(g);
+  ASSERT_EQ(g.BonusLifeArmed[0], 0);
+
+  NewGame(t);
+
+  EXPECT_EQ(g.LevelsCleared, 0);
+  EXPECT_EQ(g.BonusLifeArmed[0], 0);
+  EXPECT_EQ(g.BonusLifeArmed[1], 0);
+  EXPECT_EQ(g.BonusLifeArmed[2], 1);
+  HeroEnteringBonusCell(g);
+  t.SetCell(10, 16, 1);
+  EatCell(g);
+  EXPECT_EQ(g.ClydeScared, 550);
 }
 
 }  // namespace

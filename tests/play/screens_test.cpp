@@ -1,7 +1,9 @@
 // The level-complete screen, the victory and the game-over screen.
 #include <string>
 
+#include "game_fixture.h"
 #include "play/play_fixture.h"
+#include "shell/shell.h"
 #include "hero/hero.h"
 #include "play_screens/play_screens.h"
 
@@ -48,10 +50,10 @@ TEST(LevelCompleteScreen, EverySecondScreenOfTheRunGivesALifeAcrossGames) {
   Game& g = t.g();
   const int gained[] = {0, 1, 0, 1, 0};
   for (int screen = 0; screen < 5; ++screen) {
-    if (screen == 3) {  // a new game, as the game tick sets it up
-      g.Lives = 4;
-      g.Level = 1;
-      g.Score = 0;
+    if (screen == 3) {  // a new game, by the game's own reset
+      t.Backend.SetKeyScript({{1, Keys({KeyEnter})}});
+      GameReset(g);
+      ASSERT_EQ(g.Lives, 4);
     }
     const int before = g.Lives;
     LevelCompleteScreen(g);

@@ -43,15 +43,8 @@ start() {
   "$game" --window "$@" >"$work/stdout" 2>"$work/stderr" &
   game_pid=$!
 }
-# Waits up to 20 s for a line of the program's stderr.
-wait_for_message() {
-  for _ in $(seq 200); do
-    grep -q "$1" "$work/stderr" 2>/dev/null && return
-    kill -0 "$game_pid" 2>/dev/null || fail "ended before saying \"$1\""
-    sleep 0.1
-  done
-  fail "never said \"$1\""
-}
+# Waits for a line of the program's stderr.
+wait_for_message() { wait_for_line "$work/stderr" "$1"; }
 expect_status() { [ "$status" -eq "$1" ] || fail "status $status, expected $1"; }
 expect_said() {
   grep -q -- "$1" "$work/stderr" || fail "never said \"$1\""
@@ -65,7 +58,7 @@ case $case_ in
     # Each left out with one warning; the story, the waves and the game go on.
     rm level1.mid 1.mid && mkdir level1.mid 1.mid
     start --play "$work/walk.demo"
-    wait_for_end 60
+    wait_for_end
     expect_status 0
     expect_said 'music "1.mid" is a folder: it is left out'
     expect_said 'music "level1.mid" is a folder: it is left out'
@@ -76,16 +69,16 @@ case $case_ in
     start --record /dev/full
     wait_for_window
     # The story's music comes once the opening has begun.
-    for _ in $(seq 300); do [ "$(sound_heard)" = sound ] && break; sleep 0.1; done
+    wait_until '[ "$(sound_heard)" = sound ]' "" "no sound from the story"
     kill -TERM "$game_pid"
-    wait_for_end 5
+    wait_for_end
     expect_status 1
     expect_said '/dev/full could not be written fully (No space left on device)'
     expect_sound sound
     ;;
   trace-full)
     start --play "$work/walk.demo" --trace /dev/full
-    wait_for_end 60
+    wait_for_end
     expect_status 1
     expect_said '/dev/full could not be written fully (No space left on device)'
     expect_sound sound
@@ -102,10 +95,10 @@ case $case_ in
     fi
     start --record "$work/rec.demo"
     wait_for_message "$said"
-    sleep 0.5
-    kill -0 "$game_pid" 2>/dev/null || fail "no error box waiting for the player"
+    # The box waits for the player: the program is still there once the box is.
+    wait_until "timeout 5 xwininfo -root -children | grep -q '\"Zorblix\": '" "" "no error box waiting for the player"
     kill -TERM "$game_pid"
-    wait_for_end 5
+    wait_for_end
     expect_status 1
     expect_demo_end "$work/rec.demo"
     expect_sound silence

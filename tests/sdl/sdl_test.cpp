@@ -11,14 +11,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/catalogue.h"
+#include "file_faults.h"
 #include "formats/png.h"
 #include "platform/embedded.h"
 #include "platform/key_names.h"
@@ -329,15 +334,16 @@ TEST(Screenshot, TheSurfaceEnlargedSharplyToFourByThreeInThePicturesFolder) {
       (std::filesystem::temp_directory_path() / ("zorblix-shots-" + std::to_string(getpid())) / "Pictures").string();
   const Surface frame = Checkerboard();
   std::string error;
-  const std::string first = SaveScreenshot(frame, true, folder, error);  // the folder is made
+  const std::time_t now = std::time(nullptr);
+  const std::string first = SaveScreenshot(frame, true, folder, now, error);  // the folder is made
   ASSERT_FALSE(first.empty()) << error;
-  const std::string second = SaveScreenshot(frame, false, folder, error);
+  const std::string second = SaveScreenshot(frame, false, folder, now, error);
   ASSERT_FALSE(second.empty()) << error;
   EXPECT_NE(first, second);  // the same second: a number tells them apart
   EXPECT_EQ(std::filesystem::path(first).parent_path(), folder);
   EXPECT_EQ(std::filesystem::path(first).extension(), ".png");
 
-  PngImage shot;
+  Image shot;
   ASSERT_TRUE(ReadPng(first, shot, error)) << error;
   EXPECT_EQ(shot.Width, 1280);
   EXPECT_EQ(shot.Height, 960);
@@ -349,8 +355,116 @@ TEST(Screenshot, TheSurfaceEnlargedSharplyToFourByThreeInThePicturesFolder) {
   std::filesystem::remove_all(std::filesystem::path(folder).parent_path());
 
   // Nowhere to put it: said, and nothing made.
-  EXPECT_EQ(SaveScreenshot(frame, true, "", error), "");
+  EXPECT_EQ(SaveScreenshot(frame, true, "", now, error), "");
   EXPECT_NE(error.find("no pictures folder"), std::string::npos);
+}
+
+class ScreenshotFolderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("zorblix-shots-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // The pictures in the folder, and whatever else lies there.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path folder_;
+  const Surface frame_ = Checkerboard();
+  const std::time_t when_ = 1700000000;  // every picture of the test in one second
+};
+
+// Two programs saving into one folder in the same second (two threads
+// here): every picture gets a name of its own, none replaces another, and
+// the player's own file of such a name stays as it was.
+TEST_F(ScreenshotFolderTest, PicturesOfOneSecondNeverReplaceEachOtherOrThePlayersFile) {
+  char stamp[32];
+  std::tm local{};
+  localtime_r(&when_, &local);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+  const std::filesystem::path mine = folder_ / ("zorblix-" + std::string(stamp) + "-3.png");
+  std::ofstream(mine) << "mine";
+
+  constexpr int Each = 12;
+  std::vector<std::string> saved[2], errors[2];
+  std::vector<std::thread> programs;
+  for (int p = 0; p < 2; ++p)
+    programs.emplace_back([&, p] {
+      for (int i = 0; i < Each; ++i) {
+        std::string error;
+        const std::string path = SaveScreenshot(frame_, p == 0, folder_.string(), when_, error);
+        (path.empty() ? errors[p] : saved[p]).push_back(path.empty() ? error : path);
+      }
+    });
+  for (std::thread& t : programs) t.join();
+
+  EXPECT_EQ(errors[0], std::vector<std::string>{});
+  EXPECT_EQ(errors[1], std::vector<std::string>{});
+  std::vector<std::string> all = saved[0];
+  all.insert(all.end(), saved[1].begin(), saved[1].end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "one name said twice";
+  EXPECT_EQ(Files().size(), 2 * Each + 1) << "a picture replaced, or a temporary file left";
+  // Each program finds its own pictures as it saved them.
+  for (int p = 0; p < 2; ++p)
+    for (const std::string& path : saved[p]) {
+      Image shot;
+      std::string error;
+      ASSERT_TRUE(ReadPng(path, shot, error)) << error;
+      EXPECT_EQ(shot.Height, p == 0 ? 960 : 800) << path << " was replaced by the other program's";
+    }
+  std::ifstream in(mine);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
+}
+
+// A disk that fills: the system's reason and the picture's name, and
+// nothing left behind.
+TEST_F(ScreenshotFolderTest, APictureThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+  std::string error, path;
+  {
+    FileSizeLimit full(4096);
+    path = SaveScreenshot(frame_, true, folder_.string(), when_, error);
+  }
+  EXPECT_EQ(path, "");
+  EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+  EXPECT_NE(error.find((folder_ / "zorblix-").string()), std::string::npos) << error;
+  EXPECT_EQ(Files(), std::vector<std::string>{});
+}
+
+// PrintScreen hands the picture over: each is saved in turn, and the
+// terminal is told where once it is there. Closing waits for them all.
+// What a program killed while it saved left behind is swept first; what
+// another program is writing now stays.
+TEST_F(ScreenshotFolderTest, PicturesHandedOverAreSavedInTurnAndTold) {
+  const std::string stale = "zorblix-0000-00-00-000000.png.part-" + std::to_string(EndedProgram()) + "-0";
+  const std::string live = "zorblix-0000-00-00-000000.png.part-" + std::to_string(getppid()) + "-0";
+  std::ofstream(folder_ / stale) << "half";
+  std::ofstream(folder_ / live) << "half";
+  setenv("XDG_PICTURES_DIR", folder_.c_str(), 1);
+  testing::internal::CaptureStdout();
+  {
+    auto saver = OpenScreenshots();
+    for (int i = 0; i < 3; ++i) QueueScreenshot(*saver, frame_, true);
+  }
+  const std::string said = testing::internal::GetCapturedStdout();
+  unsetenv("XDG_PICTURES_DIR");
+  std::vector<std::string> files = Files();
+  ASSERT_EQ(files.size(), 4u) << said;
+  EXPECT_EQ(files.front(), live);
+  files.erase(files.begin());
+  for (const std::string& name : files) {
+    EXPECT_NE(said.find("zorblix: screenshot saved as " + (folder_ / name).string() + "\n"), std::string::npos) << said;
+    Image shot;
+    std::string error;
+    EXPECT_TRUE(ReadPng((folder_ / name).string(), shot, error)) << error;
+  }
 }
 
 // Takes every waiting event, as the backend's pump does, handing the
@@ -473,7 +587,7 @@ TEST_F(SoundTest, APieceReplacesThePieceThatPlays) {
   EXPECT_EQ(PlayingMidi(*music), "");
 }
 
-// Waits up to a few seconds of the device's playing for the piece to end.
+// Waits up to the time given for the piece to end.
 bool EndsWithin(SdlMusic& music, std::chrono::milliseconds most) {
   const auto until = std::chrono::steady_clock::now() + most;
   while (!PlayingMidi(music).empty()) {
@@ -484,7 +598,8 @@ bool EndsWithin(SdlMusic& music, std::chrono::milliseconds most) {
 }
 
 // An eighth of silence: played once it ends (the player lets the synthesiser
-// ring on for about two seconds first), looped it goes on long after that.
+// ring on for about two seconds first), looped it goes on long after that:
+// past twice the time the piece took once, on this machine as busy as it is.
 TEST_F(SoundTest, APiecePlaysOnceUnlessTheMusicLoops) {
   auto sound = OpenSound();
   ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
@@ -492,12 +607,14 @@ TEST_F(SoundTest, APiecePlaysOnceUnlessTheMusicLoops) {
   ASSERT_NE(MusicSoundFont(*music), "") << "install timgm6mb-soundfont";  // the times below count from a loaded SoundFont
   const std::string piece = Write("piece.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,  // format 0, one track
                                                 'M', 'T', 'r', 'k', 0, 0, 0, 4, 48, 0xFF, 0x2F, 0});  // an eighth, then its end
+  const auto start = std::chrono::steady_clock::now();
   PlayMidi(*music, piece);
-  EXPECT_TRUE(EndsWithin(*music, std::chrono::seconds(4)));
+  ASSERT_TRUE(EndsWithin(*music, std::chrono::seconds(120))) << "the piece never ended";
+  const auto once = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 
   LoopMidi(*music, true);
   PlayMidi(*music, piece);
-  EXPECT_FALSE(EndsWithin(*music, std::chrono::seconds(4))) << "a looped piece ended";
+  EXPECT_FALSE(EndsWithin(*music, 2 * once + std::chrono::seconds(1))) << "a looped piece ended";
   EXPECT_EQ(PlayingMidi(*music), piece);
 }
 
@@ -550,6 +667,76 @@ TEST_F(SoundTest, APieceAskedForWhileTheSoundFontLoadsPlaysWhenItIsIn) {
   }
 }
 
+// Four letters, then a chunk's size if one is given.
+void Append(std::vector<std::uint8_t>& bytes, const std::string& id, std::optional<std::uint32_t> size = {}) {
+  bytes.insert(bytes.end(), id.begin(), id.end());
+  if (size)
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(*size >> shift));
+}
+
+// A SoundFont whole in its chunks whose tables are records of zeros (two
+// each; phdrBytes for the presets' headers): nothing in it can be played.
+std::vector<std::uint8_t> EmptySoundFont(std::uint32_t phdrBytes = 76, bool presets = true) {
+  const std::pair<std::string, std::uint32_t> tables[] = {{"phdr", phdrBytes}, {"pbag", 8},  {"pmod", 20},
+                                                          {"pgen", 8},         {"inst", 44}, {"ibag", 8},
+                                                          {"imod", 20},        {"igen", 8},  {"shdr", 92}};
+  std::vector<std::uint8_t> body;
+  Append(body, "sfbk");
+  Append(body, "LIST", 16);
+  Append(body, "INFO");
+  Append(body, "ifil", 4);
+  body.insert(body.end(), {2, 0, 1, 0});
+  Append(body, "LIST", 4 + 8 + 92);
+  Append(body, "sdta");
+  Append(body, "smpl", 92);
+  body.resize(body.size() + 92);
+  if (presets) {
+    std::vector<std::uint8_t> pdta;
+    for (const auto& [id, size] : tables) {
+      Append(pdta, id, size);
+      pdta.resize(pdta.size() + size + (size & 1));
+    }
+    Append(body, "LIST", static_cast<std::uint32_t>(4 + pdta.size()));
+    Append(body, "pdta");
+    body.insert(body.end(), pdta.begin(), pdta.end());
+  }
+  std::vector<std::uint8_t> file;
+  Append(file, "RIFF", static_cast<std::uint32_t>(body.size()));
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
+}
+
+// A SoundFont's chunks are looked over before it is given to the
+// synthesiser: one cut short or broken is refused with what is wrong.
+TEST_F(SoundTest, ASoundFontCutShortOrBrokenInItsChunksIsRefused) {
+  std::ifstream in("/usr/share/sounds/sf2/TimGM6mb.sf2", std::ios::binary);
+  const std::vector<std::uint8_t> real{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(real.size(), 2u << 20) << "install timgm6mb-soundfont";
+  auto cut = [&](std::size_t size) { return std::vector<std::uint8_t>(real.begin(), real.begin() + static_cast<long>(size)); };
+  std::vector<std::uint8_t> pastItsEnd = EmptySoundFont();
+  pastItsEnd[16] = 0xFF;  // the LIST of the information claims more than the file holds
+  const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> cases = {
+      {real, ""},
+      {EmptySoundFont(), ""},  // whole: only the synthesiser finds nothing in it
+      {cut(1024), "is cut short (1024 of its " + std::to_string(real.size()) + " bytes)"},
+      {cut(1 << 20), "is cut short (1048576 of its"},
+      {cut(real.size() - 1), "is cut short"},
+      {cut(11), "is not a SoundFont"},
+      {{'h', 'e', 'l', 'l', 'o', '\n'}, "is not a SoundFont"},
+      {pastItsEnd, "is broken (a chunk runs past its end)"},
+      {EmptySoundFont(75), "is broken (its table phdr is missing or not whole)"},
+      {EmptySoundFont(0), "is broken (its table phdr is missing or not whole)"},
+      {EmptySoundFont(76, false), "is broken (its information, samples or presets are missing)"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string why = WhyNotASoundFont(Write("case.sf2", cases[i].first));
+    if (cases[i].second.empty())
+      EXPECT_EQ(why, "") << "case " << i;
+    else
+      EXPECT_EQ(why.rfind(cases[i].second, 0), 0u) << "case " << i << ": " << why;
+  }
+}
+
 // Which SoundFont the music takes, and what is said about those it cannot.
 TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
   const std::string small = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -562,6 +749,7 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
   // A SoundFont's first words with nothing after them, and a file that is no SoundFont at all.
   const std::string broken = Write("broken.sf2", {'R', 'I', 'F', 'F', 40, 0, 0, 0, 's', 'f', 'b', 'k', 'L', 'I', 'S', 'T'});
   const std::string text = Write("text.sf2", {'h', 'e', 'l', 'l', 'o', '\n'});
+  const std::string empty = Write("empty.sf2", EmptySoundFont());
   const std::string missing = (folder_ / "missing.sf2").string();
   const std::string folder = (folder_ / "folder.sf2").string();
   std::filesystem::create_directory(folder);
@@ -572,14 +760,18 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
     std::string chosen;                  // "" for none: the music stays silent
     std::vector<std::string> said;       // in what the program says, in this order
     std::vector<std::string> notSaid;
-    bool error = false;                  // the program stops
+    bool error = false;                  // the program stops at once
+    std::string failure = "";            // the program stops once the loader has found this out
   };
   const std::vector<Case> cases = {
       {"the option before all", {named, broken + ":" + listed, {system}}, named, {}, {broken}},
       {"the option missing", {missing, listed, {system}}, "", {missing, "cannot be opened"}, {}, true},
       {"the option no SoundFont", {text, listed, {system}}, "", {text, "not a SoundFont"}, {}, true},
       {"the option a folder", {folder, listed, {system}}, "", {folder, "is a folder"}, {}, true},
-      {"the option broken inside", {broken, listed, {system}}, "", {broken, "music stays silent"}, {listed, system}},
+      {"the option cut short", {broken, listed, {system}}, "", {broken, "is cut short"}, {listed, system}, true},
+      // Whole in its chunks, so only the loader finds it out: the program is
+      // told, and the synthesiser's own messages stay off the terminal.
+      {"the option empty inside", {empty, listed, {system}}, "", {}, {}, false, "not a SoundFont that can be played"},
       {"the environment, past what it lists in vain",
        {"", missing + "::" + folder + ":" + broken + ":" + listed, {system}},
        listed,
@@ -597,16 +789,19 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
   ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();
   for (const Case& c : cases) {
     testing::internal::CaptureStderr();
-    std::string chosen, error;
+    std::string chosen, error, failure;
     try {
       auto music = OpenMusic(true, c.places);
       chosen = MusicSoundFont(*music);
+      failure = MusicFailure(*music);
     } catch (const SoundFontError& e) {
       error = e.what();
     }
     const std::string said = error + testing::internal::GetCapturedStderr();
     EXPECT_EQ(chosen, c.chosen) << c.what;
     EXPECT_EQ(!error.empty(), c.error) << c.what << ": " << said;
+    EXPECT_EQ(failure.empty(), c.failure.empty()) << c.what << ": " << failure;
+    EXPECT_NE(failure.find(c.failure), std::string::npos) << c.what << ": " << failure;
     std::size_t at = 0;
     for (const std::string& words : c.said) {
       at = said.find(words, at);

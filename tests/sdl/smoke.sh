@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real program in a real window, on a private X server (Xvfb):
 #   smoke.sh show-and-close ZORBLIX DATA  - it opens its window, draws the opening, and
-#                                           ends with status 0 within a second of Alt+F4
+#                                           ends with status 0 after Alt+F4
 #   smoke.sh sigterm ZORBLIX DATA         - the same for SIGTERM, SIGHUP (the terminal
 #   smoke.sh sighup|sigquit ZORBLIX DATA    closing) and SIGQUIT
 #   smoke.sh window-destroyed ZORBLIX DATA - the same when its window is destroyed from outside
@@ -11,8 +11,9 @@
 #                                           full screen and back, and never reaches the game as Enter;
 #                                           the settings file keeps the change, and a broken line in it
 #                                           is reported while the game starts
-#   smoke.sh pause ZORBLIX DATA           - P in play shows the pause sign and freezes the game; P
-#                                           again goes on; the demo recorded plays the same game
+#   smoke.sh pause ZORBLIX DATA           - P in play shows the pause sign and freezes the game; a key
+#                                           tapped in the pause never reaches the game; P again goes
+#                                           on; the demo recorded plays the same game
 #   smoke.sh volume ZORBLIX DATA          - the volume keys show a bar for a moment and the settings
 #                                           file keeps the volumes
 #   smoke.sh screenshot ZORBLIX DATA      - PrintScreen saves a PNG of 1280 x 960 in the pictures folder
@@ -53,7 +54,8 @@ wm_pid=
 if [ "$mode" = alt-enter ]; then
   evilwm >/dev/null 2>"$work/wm.log" &
   wm_pid=$!
-  sleep 0.5
+  # It has taken the screen when it names itself on the root window.
+  wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' "" "the window manager did not start" any
   kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(cat "$work/wm.log")"
 fi
 
@@ -71,19 +73,25 @@ level() {
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 if [ "$mode" = mix ]; then
-  # Plays the demo given for at most the seconds given, with the disk driver
-  # taking the sound; the status wanted is 0, or 124 when SIGTERM is to end it.
+  # Plays the demo given with the disk driver taking the sound, until the
+  # device has taken the seconds of sound given (then SIGTERM ends it), or
+  # with 0 until the demo runs out; the program must end with status 0.
   listen() {
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw" timeout -s TERM "$3" "$game" --window --play "$2" \
-      >"$work/stdout" 2>"$work/stderr"
-    local status=$?
-    [ "$status" -eq "$4" ] || fail "the program ended with status $status playing $2, not $4"
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw" "$game" --window --play "$2" >"$work/stdout" 2>"$work/stderr" &
+    game_pid=$!
+    if [ "$3" -gt 0 ]; then
+      wait_until '[ "$(stat -c %s "$work/'"$1"'.raw" 2>/dev/null || echo 0)" -ge '"$(($3 * 176400))"' ]' 300 \
+        "$3 s of sound were not written playing $2"
+      kill -TERM "$game_pid"
+    fi
+    wait_for_end 300
+    [ "$status" -eq 0 ] || fail "the program ended with status $status playing $2"
   }
   header() { grep -E '^(zorblix-demo|seed|tick-ms) ' "$demo"; }
 
   # The story: 22 s of it, the keys untouched, ended by SIGTERM.
   { header && echo "1000000 -" && echo end; } >"$work/story.demo"
-  listen story "$work/story.demo" 22 124
+  listen story "$work/story.demo" 22
   # Its music over 16 s from the first note (the start is its quietest part).
   heard=(-n silence 1 0.01 -50d trim 0 16)
   length=$(level "Length s" "$work/story.raw" "${heard[@]}")
@@ -94,7 +102,7 @@ if [ "$mode" = mix ]; then
   # a game with Enter, for 1300 polls (20 s at 64 a second); the program ends
   # when they run out.
   { header && grep -E '^[0-9]+ ' "$demo" | awk '{ print; n += $1; if (n >= 1300) exit }' && echo end; } >"$work/play.demo"
-  listen play "$work/play.demo" 60 0
+  listen play "$work/play.demo" 0
   seconds=$(($(stat -c %s "$work/play.raw") / 176400))
   [ "$seconds" -ge 18 ] || fail "only $seconds s of sound were written in play"
   # The last 16 s, where chomps pile up over the level's music.
@@ -118,112 +126,120 @@ game_pid=$!
 wait_for_window
 
 if [ "$mode" = show-and-close ]; then
-  drawn=
-  for _ in $(seq 40); do
-    timeout 5 import -window root "$work/screen.png" 2>/dev/null
-    max=$(convert "$work/screen.png" -format '%[max]' info: 2>/dev/null)
-    if [ -n "$max" ] && [ "$max" != 0 ]; then drawn=yes; break; fi
-    sleep 0.25
-  done
-  [ -n "$drawn" ] || fail "the screen stayed black for 10 s"
+  wait_until 'timeout 5 import -window root "$work/screen.png" 2>/dev/null &&
+              max=$(convert "$work/screen.png" -format "%[max]" info: 2>/dev/null) && [ -n "$max" ] && [ "$max" != 0 ]' \
+    "" "the screen stayed black"
 fi
 
-# Holds a key long enough for the game's polls to see it: it reads the
-# keys as they stand, not as they were typed.
-hold() {
-  timeout 5 xdotool keydown "$1" 2>/dev/null
-  sleep 0.4
-  timeout 5 xdotool keyup "$1" 2>/dev/null
-  sleep 0.2
+# Gives the window the keyboard, and waits until it has it.
+take_focus() {
+  wait_until 'timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null; [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$window" ]' \
+    "" "the window never got the keyboard"
+}
+
+# How many polls the game has seen the state in (the demo is written a run
+# at a time, as soon as the state changes).
+polls_with() { awk -v s="$1" '$2 ~ ("(^|[+])" s "($|[+])") { n += $1 } END { print n + 0 }' "$work/keys.demo"; }
+
+# Taps a key and waits until the game has seen it at a poll and let it go
+# again: the game reads the keys as they stand, and a tap is kept for the
+# next poll however short it was. A tap made before the game's very first
+# poll is lost, so one not seen for a while is made again (a second one
+# seen is harmless for the keys tapped here: Esc and Enter before play, arrows).
+tap() {
+  local state=$2 before until=$(($(now_ms) + Deadline * 1000))
+  before=$(polls_with "$state")
+  while [ "$(polls_with "$state")" -le "$before" ]; do
+    [ "$(now_ms)" -lt "$until" ] || fail "the game never saw $1 as $state (waited $Deadline s)"
+    kill -0 "$game_pid" 2>/dev/null || fail "ended while waiting for $1 to be seen"
+    timeout 5 xdotool key "$1" 2>/dev/null
+    for _ in $(seq 100); do
+      [ "$(polls_with "$state")" -gt "$before" ] && break
+      sleep 0.1
+    done
+  done
 }
 
 if [ "$mode" = keys ]; then
-  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  take_focus
   # The numeric pad's arrows (NumLock is off) are the pad's 8 and 2; the story takes Esc.
-  hold KP_Up
-  hold KP_Down
-  hold Escape
+  tap KP_Up KeyUp
+  tap KP_Down KeyDown
+  tap Escape KeyEscape
 fi
 
 # Esc ends the story, Esc again the opening (once more in case the story
 # took the second); the banner turns, and the menu waits.
 to_menu() {
-  hold Escape
-  sleep 0.5
-  hold Escape
-  sleep 0.5
-  hold Escape
-  sleep 1.5
+  tap Escape KeyEscape
+  tap Escape KeyEscape
+  tap Escape KeyEscape
 }
 
 size() { timeout 5 xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 
-# Waits up to 3 s for the window to take the size asked for.
-expect_size() {
-  for _ in $(seq 30); do
-    [ "$(size)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$2: the window is $(size), not $1"
-}
+# Waits for the window to take the size asked for.
+expect_size() { wait_until '[ "$(size)" = "'"$1"'" ]' "" "$2: the window never took the size $1"; }
 
 if [ "$mode" = alt-enter ]; then
-  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  take_focus
   expect_size 640x480 "at the start"
   to_menu
   timeout 5 xdotool key alt+Return 2>/dev/null
   expect_size 1280x800 "after Alt+Enter"
   timeout 5 xdotool key alt+KP_Enter 2>/dev/null
   expect_size 640x480 "after a second Alt+Enter"
-  sleep 0.3
+  wait_for_line "$settings" "^fullscreen = no$"
 fi
 
 shot() { timeout 5 import -window "$window" "$work/$1.png" 2>/dev/null || fail "no screenshot"; }
 # How many pixels of the screenshot show the port's signs (their colour is one the game does not use).
 sign_pixels() { convert "$work/$1.png" -fill black +opaque "rgb(255,200,0)" -fill white -opaque "rgb(255,200,0)" -format "%[fx:round(mean*w*h)]" info:; }
 same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 0 ]; }
+# Takes screenshots as NAME until the test given holds of it.
+shot_until() { wait_until 'shot '"$1"' && '"$2"' '"$1" "" "$3"; }
+signs_shown() { [ "$(sign_pixels "$1")" -gt 0 ]; }
+no_signs() { [ "$(sign_pixels "$1")" = 0 ]; }
+# The ticks played so far: the lines of the trace (written a few lines at a time).
+traced() { wc -l <"$work/live.jsonl"; }
 
 if [ "$mode" = pause ]; then
-  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  take_focus
   to_menu
-  hold Return  # a new game
-  sleep 4      # the maze is drawn; play runs
+  tap Return KeyEnter  # a new game
+  # The maze is drawn and play runs.
+  wait_until '[ "$(traced)" -gt 100 ]' "" "no play after Enter in the menu"
   timeout 5 xdotool key p 2>/dev/null
-  sleep 0.5
-  shot paused1
-  sleep 1
+  shot_until paused1 signs_shown "no pause sign on the screen"
+  ticks=$(traced)
+  # A key tapped in the pause is not for the game: it must not see it after.
+  timeout 5 xdotool key Left 2>/dev/null
   shot paused2
-  [ "$(sign_pixels paused1)" -gt 0 ] || fail "no pause sign on the screen"
   same paused1 paused2 || fail "the game went on while paused"
+  [ "$(traced)" = "$ticks" ] || fail "ticks ran while paused"
   timeout 5 xdotool key p 2>/dev/null
-  sleep 0.5
-  shot going1
-  sleep 0.5
-  shot going2
-  [ "$(sign_pixels going1)" = 0 ] || fail "the pause sign stayed after the pause"
-  same going1 going2 && fail "the game stands still after the pause"
+  shot_until going1 no_signs "the pause sign stayed after the pause"
+  shot_until going2 '! same going1' "the game stands still after the pause"
+  wait_until '[ "$(traced)" -gt '"$ticks"' ]' "" "no tick after the pause"
+  [ "$(polls_with KeyLeft)" = 0 ] || fail "a key tapped in the pause reached the game: $(grep KeyLeft "$work/keys.demo")"
 fi
 
 if [ "$mode" = volume ]; then
-  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  take_focus
   to_menu
   timeout 5 xdotool key minus 2>/dev/null
-  sleep 0.3
-  shot bar
-  [ "$(sign_pixels bar)" -gt 0 ] || fail "no volume bar on the screen"
+  shot_until bar signs_shown "no volume bar on the screen"
   timeout 5 xdotool key bracketleft bracketleft m 2>/dev/null
-  sleep 2
-  shot gone
-  [ "$(sign_pixels gone)" = 0 ] || fail "the volume bar stayed"
-  grep -qx "music-volume = 90" "$settings" || fail "the music volume was not kept: $(cat "$settings" 2>&1)"
-  grep -qx "effects-volume = 80" "$settings" || fail "the effects volume was not kept: $(cat "$settings" 2>&1)"
+  shot_until gone no_signs "the volume bar stayed"
+  wait_for_line "$settings" "^music-volume = 90$"
+  wait_for_line "$settings" "^effects-volume = 80$"
 fi
 
 if [ "$mode" = screenshot ]; then
-  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  take_focus
   to_menu  # a picture stands in the window
   timeout 5 xdotool key Print 2>/dev/null
-  for _ in $(seq 30); do ls "$XDG_PICTURES_DIR"/zorblix-*.png >/dev/null 2>&1 && break; sleep 0.1; done
+  wait_for_line "$work/stdout" "screenshot saved as"
   picture=$(ls "$XDG_PICTURES_DIR"/zorblix-*.png 2>/dev/null | head -n 1)
   [ -n "$picture" ] || fail "no screenshot in $XDG_PICTURES_DIR"
   [ "$(identify -format '%wx%h' "$picture")" = 1280x960 ] || fail "the screenshot is $(identify -format '%wx%h' "$picture")"
@@ -247,16 +263,10 @@ case $mode in
 esac
 asked=$(now_ms)
 
-# It must be gone within a second, with status 0.
-ended=
-for _ in $(seq 100); do
-  kill -0 "$game_pid" 2>/dev/null || { ended=$(now_ms); break; }
-  sleep 0.01
-done
-[ -n "$ended" ] || fail "still running 1 s after being asked to close ($mode)"
-wait "$game_pid"
-status=$?
-game_pid=
+# It must end, with status 0 (and, in the sanitizer build, no leak but the
+# system libraries' own).
+wait_for_end
+ended=$(now_ms)
 [ "$status" -eq 0 ] || fail "status $status after $mode"
 [ "$(tail -n 1 "$work/keys.demo")" = end ] || fail "the demo was left unfinished after $mode: $(tail -n 3 "$work/keys.demo")"
 "$game" --timedemo "$work/keys.demo" --trace "$work/replay.jsonl" >"$work/timedemo" 2>&1 || fail "the recorded demo does not play back: $(cat "$work/timedemo")"

@@ -4,17 +4,15 @@
 #                                    program starts in is the one the music plays with
 #   soundfont.sh missing ZORBLIX   - a named SoundFont that is not there stops the program
 #                                    with status 1 and says which
+#   soundfont.sh cut ZORBLIX       - so does the first 1 KB, 1 MB or 100 MB of a real one,
+#                                    before anything shows
+#   soundfont.sh empty ZORBLIX     - and one whole in its chunks that the synthesiser cannot
+#                                    load (its tables hold nothing), as soon as the loader finds
+#                                    out; the synthesiser's own messages stay off the terminal
 set -u
 mode=$1
 game=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZORBLIX_STATS=1
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$0")/dummy.sh"
 printf 'zorblix-demo 1\nseed 1\n40 -\nend\n' >"$work/short.demo"
 ln -s /usr/share/sounds/sf2/TimGM6mb.sf2 "$work/mine.sf2"
 cd "$work" || exit 1
@@ -28,6 +26,42 @@ missing)
   status=$?
   [ "$status" = 1 ] || fail "status $status: $(cat stderr)"
   grep -q "the SoundFont gone.sf2 cannot be opened" stderr || fail "no clear error: $(cat stderr)"
+  ;;
+cut)
+  big=/usr/share/sounds/sf2/FluidR3_GM.sf2  # fluid-soundfont-gm (make bench-memory installs it)
+  sizes="1K 1M 100M"
+  [ -e "$big" ] || { sizes="1K 1M"; echo "NOTE: no $big: the cut at 100 MB is left out"; }
+  for size in $sizes; do
+    source=/usr/share/sounds/sf2/TimGM6mb.sf2
+    [ "$size" = 100M ] && source=$big
+    head -c "$size" "$source" >"cut-$size.sf2"
+    "$game" --window --play short.demo --soundfont "cut-$size.sf2" >/dev/null 2>stderr
+    status=$?
+    [ "$status" = 1 ] || fail "$size: status $status: $(cat stderr)"
+    grep -q "the SoundFont cut-$size.sf2 is cut short" stderr || fail "$size: no clear error: $(cat stderr)"
+    grep -q "presents" stderr && fail "$size: a window was opened first: $(cat stderr)"
+  done
+  ;;
+empty)
+  # RIFF "sfbk" with its information, samples and the nine tables of the
+  # presets, each two records of zeros: whole, but nothing to play.
+  le32() { printf "$(printf '\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"; }
+  zeros() { printf %s "$1"; le32 "$2"; head -c "$2" /dev/zero; }
+  {
+    printf RIFF; le32 518; printf sfbk
+    printf LIST; le32 26; printf INFO; zeros ifil 4; zeros INAM 2
+    printf LIST; le32 104; printf sdta; zeros smpl 92
+    printf LIST; le32 360; printf pdta
+    for table in phdr:38 pbag:4 pmod:10 pgen:4 inst:22 ibag:4 imod:10 igen:4 shdr:46; do zeros "${table%:*}" $((2 * ${table#*:})); done
+  } >empty.sf2
+  [ "$(stat -c %s empty.sf2)" = 526 ] || fail "the fixture is $(stat -c %s empty.sf2) bytes, not 526"
+  "$game" --window --play short.demo --soundfont empty.sf2 >/dev/null 2>stderr
+  status=$?
+  [ "$status" = 1 ] || fail "status $status: $(cat stderr)"
+  grep -q "the SoundFont $work/empty.sf2 is not a SoundFont that can be played" stderr || fail "no clear error: $(cat stderr)"
+  grep -qi "critical\|fluidsynth" stderr && fail "the synthesiser spoke: $(cat stderr)"
+  ZORBLIX_SYNTH_LOG=1 "$game" --window --play short.demo --soundfont empty.sf2 >/dev/null 2>stderr
+  grep -q "fluidsynth" stderr || fail "ZORBLIX_SYNTH_LOG=1 and the synthesiser said nothing: $(cat stderr)"
   ;;
 esac
 echo "PASS: $(grep -o 'SoundFont [^;]*' stderr | head -1)"

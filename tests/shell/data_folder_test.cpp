@@ -1,5 +1,6 @@
 // Finding the level files and music wherever the program is started from.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -68,6 +69,7 @@ TEST_F(DataFolderTest, NoneHoldsTheFilesAndEveryPlaceIsNamed) {
   const std::string message = DataNotFoundMessage(search, false);
   for (const std::string& folder : tried) EXPECT_NE(message.find(folder), std::string::npos) << message;
   EXPECT_NE(message.find("--data"), std::string::npos) << message;
+  EXPECT_NE(message.find(Folder("built") + "/level1.inc is a folder"), std::string::npos) << message;
 }
 
 TEST_F(DataFolderTest, AFolderGivenWithTheOptionIsTheOnlyPlaceLookedAt) {
@@ -79,6 +81,27 @@ TEST_F(DataFolderTest, AFolderGivenWithTheOptionIsTheOnlyPlaceLookedAt) {
   EXPECT_NE(DataNotFoundMessage(search, true).find(Folder("mine")), std::string::npos);
   Stock("mine");
   EXPECT_EQ(FindDataFolder(Places(Folder("mine"))).Found, Folder("mine"));
+}
+
+// A level1.inc that is there but no file is named with what is wrong with
+// it, never reported as missing.
+TEST_F(DataFolderTest, ALevelFileThatIsNoFileIsNamedWithWhatIsWrong) {
+  const fs::path marker = root_ / "mine" / "level1.inc";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"device", "is not a regular file"},
+      {"pipe", "is not a regular file"},
+      {"folder", "is a folder"},
+  };
+  for (const auto& [kind, why] : cases) {
+    fs::remove_all(marker);
+    if (kind == "device") fs::create_symlink("/dev/null", marker);
+    if (kind == "pipe") ASSERT_EQ(mkfifo(marker.c_str(), 0600), 0);
+    if (kind == "folder") fs::create_directory(marker);
+    const DataSearch search = FindDataFolder(Places(Folder("mine")));
+    EXPECT_EQ(search.Found, "") << kind;
+    const std::string message = DataNotFoundMessage(search, true);
+    EXPECT_EQ(message, "the first level file " + marker.string() + " " + why) << kind;
+  }
 }
 
 TEST_F(DataFolderTest, ThisProgramLooksBesideItselfAndAtItsInstalledFolder) {

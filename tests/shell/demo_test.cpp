@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "game_fixture.h"
 #include "shell/demo.h"
 #include "shell/shell.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -24,6 +26,11 @@ TEST(Demo, MalformedDemosAreRefusedNamingTheLine) {
       {"zorblix-demo 1\n4 KeyUp\nend\n", 3},              // no seed
       {"zorblix-demo 1\nseed 1\nend\n3 KeyUp\n", 4},      // something after the end
       {"zorblix-demo 1\nseed 1\nhello\nend\n", 3},
+      {"zorblix-demo 1\nseed 1\nseed 2\nend\n", 3},               // a second seed
+      {"zorblix-demo 1\nseed 1\ntick-ms 10\ntick-ms 10\nend\n", 4},  // a second period
+      {"zorblix-demo 1\nseed 1\n3 KeyUp\nseed 2\nend\n", 4},       // a seed after the first run
+      {"zorblix-demo 1\n3 KeyUp\nseed 2\nend\n", 3},                // the only seed, after a run
+      {"zorblix-demo 1\nseed 1\n3 KeyUp\ntick-ms 10\nend\n", 4},   // a period after the first run
   };
   for (const auto& [text, line] : cases) {
     try {
@@ -94,13 +101,16 @@ TEST(Demo, SameDemoSameHash) {
 }
 
 TEST(Demo, RecordedRunPlaysBackToTheSameState) {
-  const std::string path = ::testing::TempDir() + "recorded.demo";
+  const TempFolder folder("demo-test");
+  const std::string path = (folder.path / "recorded.demo").string();
   const Demo script = ParseDemo(WalkLeft);
   std::uint64_t recordedHash = 0;
   {
     HeadlessBackend inner;
     inner.SetKeyScript(script.Runs, true);
-    RecordingBackend recorder(inner, path, 42, 15.625);
+    OutputFile out;
+    ASSERT_TRUE(out.Open(path)) << out.Error();
+    RecordingBackend recorder(inner, std::move(out), 42, 15.625);
     Game g(recorder);
     g.SeedFixed = true;
     g.FixedSeed = 42;
@@ -111,7 +121,6 @@ TEST(Demo, RecordedRunPlaysBackToTheSameState) {
   const Demo recorded = LoadDemo(path);
   EXPECT_EQ(recorded.Seed, 42u);
   EXPECT_EQ(PlayDemo(recorded), recordedHash);
-  std::filesystem::remove(path);
 }
 
 }  // namespace

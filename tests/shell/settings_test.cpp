@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "file_faults.h"
+#include "core/catalogue.h"
+#include "core/words.h"
 #include "shell/settings.h"
 
 namespace {
@@ -65,6 +67,7 @@ TEST(Settings, GoodAndBrokenFiles) {
       {"keys-KeyLeft = F13\n", 0, 100, true, "(\"F13\" is none)"},
       {"keys-KeyLeft = F1x\n", 0, 100, true, "(\"F1x\" is none)"},
       {"keys-KeyEnter = P\n", 0, 100, true, "f:1: keys-KeyEnter must be keys the game may have (P pauses or mutes)"},
+      {"language = xx\nscale = 2\n", 2, 100, true, "f:1: language must be a language the game has (de or en), not \"xx\": German is used"},
   };
   for (const Case& c : cases) {
     const SettingsRead r = ParseSettings(c.Text, "f");
@@ -368,28 +371,32 @@ TEST(Settings, TheDocumentsListEverySetting) {
     if (line.rfind("| `", 0) == 0) rows.push_back(line);
     if (line.rfind("    ", 0) == 0) example.push_back(line.substr(4));
   }
-  std::vector<std::string> want;
-  std::string manList;
-  for (const SettingRow& row : SettingRows) {
-    if (std::holds_alternative<StateKeys>(row.Field)) continue;
-    const std::string values = std::holds_alternative<bool Settings::*>(row.Field) ? "yes, no"
-                               : std::holds_alternative<int Settings::*>(row.Field)
-                                   ? std::to_string(row.Min) + " to " + std::to_string(row.Max)
-                                   : "a file";
+  // The table's rows: the name, the values (a text's are the README's own), the default, the comment.
+  ASSERT_EQ(rows.size(), SettingRows.size() - KeyMap().size() + 1);
+  const std::string man = read("dist/zorblix.6.in");
+  const std::size_t manFrom = man.find("The settings are kept in"), manTo = man.find(".BI keys\\- State", manFrom);
+  ASSERT_NE(manTo, std::string::npos);
+  const std::string manList = man.substr(manFrom, manTo - manFrom);
+  for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+    const SettingRow& row = SettingRows[i];
+    std::string values = std::holds_alternative<bool Settings::*>(row.Field)  ? "yes, no"
+                         : std::holds_alternative<int Settings::*>(row.Field) ? std::to_string(row.Min) + " to " + std::to_string(row.Max)
+                                                                              : "";
+    const std::string name(row.Name), head = "| `" + name + "` | ";
+    if (values.empty() && rows[i].rfind(head, 0) == 0) values = rows[i].substr(head.size(), rows[i].find(" | ", head.size()) - head.size());
     const std::string fallback = SettingText(row, Settings{});
-    want.push_back("| `" + std::string(row.Name) + "` | " + values + " | " + (fallback.empty() ? "*empty*" : fallback) +
-                   " | " + std::string(row.Comment) + " |");
-    std::string name(row.Name);
-    for (std::size_t at = name.find('-'); at != std::string::npos; at = name.find('-', at + 2)) name.replace(at, 1, "\\-");
-    manList += ".BR " + name + " ,\n";
+    EXPECT_EQ(rows[i], head + values + " | " + (fallback.empty() ? "*empty*" : fallback) + " | " + std::string(row.Comment) + " |");
+    std::string manName = name;
+    for (std::size_t at = manName.find('-'); at != std::string::npos; at = manName.find('-', at + 2)) manName.replace(at, 1, "\\-");
+    EXPECT_TRUE(manList.find(".BR " + manName + " ,\n") != std::string::npos || manList.find(".B " + manName + "\n") != std::string::npos)
+        << name << " is not in the manual page's list";
   }
-  want.push_back("| `keys-STATE` | key names | *empty* | more keys for an input state of the key map (below) |");
-  EXPECT_EQ(rows, want);
+  EXPECT_EQ(rows.back(), "| `keys-STATE` | key names | *empty* | more keys for an input state of the key map (below) |");
+  EXPECT_EQ(Settings{}.Language, GameLanguage);
   std::string exampleText;
   for (const std::string& line : example) exampleText += line + "\n";
   const SettingsRead r = ParseSettings(exampleText, "README.md");
   EXPECT_TRUE(r.Problems.empty()) << r.Problems[0].Text();
-  EXPECT_NE(read("dist/zorblix.6.in").find(manList + "and\n.BI keys\\- State\n"), std::string::npos) << manList;
 }
 
 }  // namespace

@@ -44,15 +44,16 @@ TEST(GameTick, SpeedKeysLastOneWins) {
 }
 
 TEST(GameTick, F5HeldFlipsTheVerticalBlankWaitInEveryTick) {
-  for (int ticks : {1, 2, 3, 4}) {
-    PlayGame t;
-    for (int i = 0; i < ticks; ++i) {
-      t.Hold({KeyF5});
-      GameTick(t.g());
-    }
-    EXPECT_EQ(t.g().DXDraw1.WaitForVBlank(), ticks % 2 == 1) << ticks;
-    // The tick's own present waits when the switch is on.
-    EXPECT_EQ(t.Backend.VSyncPresents > 0, ticks >= 1) << ticks;
+  PlayGame t;
+  for (int tick = 1; tick <= 4; ++tick) {
+    const int presents = t.Backend.Presents, waited = t.Backend.VSyncPresents;
+    t.Hold({KeyF5});
+    GameTick(t.g());
+    const bool on = tick % 2 == 1;
+    EXPECT_EQ(t.g().DXDraw1.WaitForVBlank(), on) << tick;
+    // Every present of the tick waits while the switch is on, and none while it is off.
+    ASSERT_GT(t.Backend.Presents, presents) << tick;
+    EXPECT_EQ(t.Backend.VSyncPresents - waited, on ? t.Backend.Presents - presents : 0) << tick;
   }
 }
 

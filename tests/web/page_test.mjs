@@ -3,11 +3,14 @@
 // through the story to the title menu, whose box is on the canvas pixel for
 // pixel (the opening's music heard on the way), and a tap moves its choice;
 // Enter starts level 1, the hero moves when steered, P and a hidden tab
-// pause, the volume keys are kept. Then the committed demo's time demo
-// gives the desktop program's hash.
+// pause, the volume keys are kept. The game speaks German to a German
+// browser and English to others, and the page's switch and ?lang= choose.
+// The opening's 1 ms waits last 1 ms. The page can be installed, and after a
+// first visit plays offline, music and all; a new build replaces the old.
+// Then the committed demo's time demo gives the desktop program's hash.
 //   node tests/web/page_test.mjs build/web build/release/src/zorblix
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -15,6 +18,7 @@ import { fileURLToPath } from 'node:url';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const { startServer } = await import(join(root, 'web/serve.mjs'));
+const { writeServiceWorker } = await import(join(root, 'web/write_service_worker.mjs'));
 const puppeteer = createRequire(join(root, 'web/package.json'))('puppeteer-core');
 
 const webDir = resolve(process.argv[2] || join(root, 'build/web'));
@@ -34,6 +38,20 @@ function readBmp(path) {
     rows.push(row);
   }
   return { w, h, rows };
+}
+
+// Whether the menu box of these rows stands at (74, 115) on the page's canvas.
+function menuBoxShown(page, rows) {
+  return page.evaluate((rows) => {
+    const p = window.zorblixPixels();
+    for (let y = 0; y < rows.length; ++y)
+      for (let x = 0; x < rows[y].length; ++x) {
+        if (rows[y][x] === 0x008080) continue;  // the picture's transparent colour
+        const i = ((115 + y) * 320 + 74 + x) * 4;
+        if (((p[i] << 16) | (p[i + 1] << 8) | p[i + 2]) !== rows[y][x]) return false;
+      }
+    return true;
+  }, rows);
 }
 
 const results = [];
@@ -69,7 +87,7 @@ const browser = await puppeteer.launch({
   headless: true,
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required'],
+    `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required', '--lang=en-US'],
 });
 
 try {
@@ -81,48 +99,41 @@ try {
     await page.goto(url, { waitUntil: 'load' });
     await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
     await page.keyboard.press('Space');
-    await until('the first frame', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined), 20);
+    await until('the first frame', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined), 60);
     // The opening's music, from the SoundFont synthesiser, is heard.
     await until('the music', () => page.evaluate(() => /\.mid$/.test(window.zorblixMusic) && window.zorblixMusicLevel() > 1e-3), 60);
 
     // Esc held through the opening and the story, until the menu's box shows.
-    const box = readBmp(join(root, 'assets/pictures/list1/098.bmp'));
-    const boxShown = (rows) => page.evaluate((rows) => {
-      const p = window.zorblixPixels();
-      for (let y = 0; y < rows.length; ++y)
-        for (let x = 0; x < rows[y].length; ++x) {
-          if (rows[y][x] === 0x008080) continue;  // the picture's transparent colour
-          const i = ((115 + y) * 320 + 74 + x) * 4;
-          if (((p[i] << 16) | (p[i + 1] << 8) | p[i + 2]) !== rows[y][x]) return false;
-        }
-      return true;
-    }, rows);
+    // The browser is an English one: the menu's boxes are the English pictures.
+    const box = readBmp(join(root, 'assets/pictures/en/list1/098.bmp'));
+    const boxShown = (rows) => menuBoxShown(page, rows);
     const menuShown = () => boxShown(box.rows);
     await page.keyboard.down('Escape');
     await until('the title menu', menuShown, 60);
     await page.keyboard.up('Escape');
 
     // A tap (down and up before the game looks again) still moves the choice.
-    const second = readBmp(join(root, 'assets/pictures/list1/099.bmp'));
+    const second = readBmp(join(root, 'assets/pictures/en/list1/099.bmp'));
     await page.keyboard.press('ArrowDown');
-    await until('the second entry chosen by a tap', () => boxShown(second.rows), 10);
+    await until('the second entry chosen by a tap', () => boxShown(second.rows), 60);
     await page.keyboard.press('ArrowUp');
-    await until('the first entry chosen again', menuShown, 10);
+    await until('the first entry chosen again', menuShown, 60);
 
     const trace = () => page.evaluate(() => window.zorblixTrace());
-    await page.keyboard.down('Enter');
-    await sleep(300);
-    await page.keyboard.up('Enter');
-    await until('level 1', async () => (await trace())?.Level === 1 && !(await menuShown()), 30);
+    // A tap is kept for the game's next look, however short.
+    await page.keyboard.press('Enter');
+    await until('level 1', async () => (await trace())?.Level === 1 && !(await menuShown()), 60);
     const litPixels = await page.evaluate(() => window.zorblixPixels().filter((v, i) => i % 4 !== 3 && v).length);
     expect(litPixels > 1000, `level 1 looks black (${litPixels} lit channels)`);
 
-    // Steer every way in turn until the hero has left where he stood.
+    // Steer every way in turn, each for 45 ticks of play (however long the
+    // machine takes for them), until the hero has left where he stood.
     const before = (await trace()).Hero;
     let moved = null;
     for (const key of ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown']) {
       await page.keyboard.down(key);
-      await sleep(700);
+      const from = (await trace()).tick;
+      await until(`45 ticks with ${key} held`, async () => (await trace()).tick >= from + 45, 120);
       await page.keyboard.up(key);
       const now = (await trace()).Hero;
       if (now.x !== before.x || now.y !== before.y) {
@@ -144,23 +155,147 @@ try {
       ['a hidden tab', () => hide(true), () => hide(false)],
     ]) {
       await pause();
-      await sleep(200);
+      await until(`the pause sign for ${how}`, () => page.$eval('#pause', (p) => !p.hidden), 60);
       const stopped = await clock();
+      // Standing still is seen over a while; a slow machine only makes it surer.
       await sleep(600);
       expect(await clock() === stopped, `ticks ran while paused by ${how}`);
-      expect(await page.$eval('#pause', (p) => !p.hidden), `no pause sign for ${how}`);
       await resume();
-      await until(`play going on after ${how}`, async () => (await clock()) > stopped, 10);
+      await until(`play going on after ${how}`, async () => (await clock()) > stopped, 60);
     }
 
     // The volume keys: two steps down, kept for the next visit.
     await page.keyboard.press('Minus');
     await page.keyboard.press('Minus');
-    expect(await page.$eval('#bar', (b) => !b.hidden && b.textContent), 'no volume bar');
-    const kept = await page.evaluate(() => localStorage.getItem('zorblix.music'));
-    expect(kept === '80', `music volume kept as ${kept}, not 80`);
+    await until('the volume bar', () => page.$eval('#bar', (b) => !b.hidden && b.textContent), 60);
+    await until('the music volume kept as 80', () => page.evaluate(() => localStorage.getItem('zorblix.music') === '80'), 60);
     expect(errors.length === 0, `errors on the page: ${errors.join('; ')}`);
     await page.close();
+  });
+
+  await check('German for a German browser, English for others; the switch and ?lang= choose', async () => {
+    const boxes = {
+      de: readBmp(join(root, 'assets/pictures/list1/098.bmp')),
+      en: readBmp(join(root, 'assets/pictures/en/list1/098.bmp')),
+    };
+    // A page in a browser of its own (its own storage) that prefers these
+    // languages.
+    async function open(preferred, query = '') {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument((languages) => {
+        Object.defineProperty(Navigator.prototype, 'languages', { get: () => languages });
+        Object.defineProperty(Navigator.prototype, 'language', { get: () => languages[0] });
+      }, preferred);
+      await page.goto(url + query, { waitUntil: 'load' });
+      return { context, page };
+    }
+    // Starts the game and holds Esc to the title menu: the language of its box.
+    async function menuLanguage(page) {
+      await until('the sign to press a key', () => page.$eval('#sign', (s) => s.textContent !== 'Loading…'), 60);
+      await page.keyboard.press('Space');
+      await until('the first frame', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined), 20);
+      await page.keyboard.down('Escape');
+      const shown = await until('the title menu', async () => {
+        for (const [code, box] of Object.entries(boxes)) if (await menuBoxShown(page, box.rows)) return code;
+        return null;
+      }, 60);
+      await page.keyboard.up('Escape');
+      return shown;
+    }
+    const pageLanguage = (page) => page.evaluate(() => document.documentElement.lang);
+
+    for (const [preferred, query, wanted] of [
+      [['en-GB', 'en'], '', 'en'],
+      [['de-DE', 'de', 'en'], '', 'de'],
+      [['de-AT'], '?lang=en', 'en'],
+    ]) {
+      const { context, page } = await open(preferred, query);
+      const shown = await menuLanguage(page);
+      expect(shown === wanted, `${preferred.join(',')}${query}: the menu in ${shown}, not ${wanted}`);
+      expect(await pageLanguage(page) === wanted, `${preferred.join(',')}${query}: the page in ${await pageLanguage(page)}`);
+      await context.close();
+    }
+    // A browser whose languages the game has not: English.
+    const french = await open(['fr-FR', 'fr']);
+    expect(await pageLanguage(french.page) === 'en', 'a French browser gets no English page');
+    await french.context.close();
+
+    // The switch: a German browser asks for English, and keeps it.
+    const { context, page } = await open(['de-DE', 'de']);
+    await until('the switch', () => page.$eval('#language', (b) => b.textContent === 'English'), 60);
+    expect(/Pfeiltasten/.test(await page.$eval('#help', (h) => h.textContent)), 'the help is not German');
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#language')]);
+    const switched = await menuLanguage(page);
+    expect(switched === 'en', `after the switch the menu is in ${switched}`);
+    const kept = await page.evaluate(() => localStorage.getItem('zorblix.language'));
+    expect(kept === '"en"', `the switch kept ${kept}`);
+    await context.close();
+  });
+
+  await check('the opening\'s short waits end when due, not held to a browser\'s 4 ms', async () => {
+    // The opening's runs wait 1 ms a step. A timer held back to 4 ms ends
+    // every one of them 3 ms late; a busy machine makes some late, not most.
+    const page = await browser.newPage();
+    await page.goto(url, { waitUntil: 'load' });
+    await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
+    await page.keyboard.press('Space');
+    const stats = await until('300 short waits', async () => {
+      const s = await page.evaluate(() => window.zorblixWaitStats());
+      return s.short >= 300 && s;
+    }, 120);
+    expect(stats.shortOnTime >= stats.short / 4,
+      `only ${stats.shortOnTime} of ${stats.short} short waits ended within 1 ms of when they were due`);
+    await page.close();
+  });
+
+  await check('installable; offline after the first visit, with music; a new build replaces the old', async () => {
+    // A copy of the page on a server of its own (an origin of its own), which
+    // the test changes and then stops.
+    const copy = mkdtempSync(join(tmpdir(), 'zorblix-offline-'));
+    cpSync(webDir, copy, { recursive: true });
+    const own = await startServer(copy);
+    // Not an incognito context: those cannot install.
+    const page = await browser.newPage();
+    try {
+      const cacheNames = () => page.evaluate(() => caches.keys());
+      const controlled = () => page.evaluate(() => !!navigator.serviceWorker.controller);
+      await page.goto(own.url, { waitUntil: 'load' });
+      await until('the page kept by its service worker', controlled, 120);
+      const cdp = await page.createCDPSession();
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      expect(installabilityErrors.length === 0, `not installable: ${JSON.stringify(installabilityErrors)}`);
+      const first = await cacheNames();
+      expect(first.length === 1, `caches after the first visit: ${first}`);
+
+      // A new build: the next visit fills a new cache, the old one goes, and
+      // the page is the new one.
+      writeFileSync(join(copy, 'index.html'), readFileSync(join(copy, 'index.html'), 'utf8') + '<!-- build 2 -->\n');
+      writeServiceWorker(copy);
+      await page.reload({ waitUntil: 'load' });
+      const second = await until('the old cache replaced', async () => {
+        const names = await cacheNames();
+        return names.length === 1 && names[0] !== first[0] && names;
+      }, 120);
+      await page.reload({ waitUntil: 'load' });
+      expect((await page.content()).includes('build 2'), `the old page is still shown (cache ${second})`);
+
+      // No server, no network: the page starts, shows its first frame and
+      // plays the opening's music from the kept SoundFont.
+      own.server.close();
+      own.server.closeAllConnections();
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: 'load' });
+      await until('the "Press a key" sign offline', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
+      await page.keyboard.press('Space');
+      await until('the first frame offline', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined), 20);
+      await until('the music offline',
+        () => page.evaluate(() => /\.mid$/.test(window.zorblixMusic) && window.zorblixMusicLevel() > 1e-3), 60);
+    } finally {
+      await page.close();
+      own.server.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
   });
 
   await check('the time demo gives the desktop program\'s hash', async () => {

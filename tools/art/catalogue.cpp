@@ -1,6 +1,7 @@
 #include "catalogue.hpp"
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace art {
 
@@ -25,7 +26,7 @@ void AddFirstList(std::vector<Item>& items) {
   auto points = [](int value) { return Make([value](const Studio&) { return PointsMarker(value); }); };
   auto piece = [](int k) { return Make([k](const Studio&) { return MakersLogoPiece(k); }); };
   auto title = [](int stage) { return Make([stage](const Studio&) { return TitleLettering(stage); }); };
-  auto menu = [](int entry) { return Make([entry](const Studio& s) { return MenuBox(entry, s.canvas); }); };
+  auto menu = [](int entry) { return Make([entry](const Studio& s) { return MenuBox(entry, s); }); };
 
   // The maze tiles, named after the cell codes they show.
   tile(0, 0, Plain(EmptyCell));
@@ -84,7 +85,8 @@ void AddFirstList(std::vector<Item>& items) {
   add(89, "veltranologo1.bmp", 16, 24, kBlack, piece(1));
   add(90, "loschbig.bmp", 100, 100, kGray, Plain(EraseBlock));
   add(91, "presents.bmp", 98, 15, kWhite, Plain(PresentsWord));
-  add(92, "veltranoname.bmp", 290, 15, kWhite, Plain(AuthorLine));
+  add(92, "veltranoname.bmp", 290, 15, kWhite, AuthorLine);
+  items.back().words = true;
   add(93, "zorblixschrift1.bmp", 256, 51, kWhite, title(1));
   add(94, "zorblixschrift2.bmp", 256, 51, kWhite, title(2));
   add(95, "zorblixschrift3.bmp", 256, 51, kWhite, title(3));
@@ -94,6 +96,7 @@ void AddFirstList(std::vector<Item>& items) {
     char name[24];
     std::snprintf(name, sizeof name, "menuselect%d.bmp", k);
     add(97 + k, name, 172, 85, kTeal, menu(k));
+    items.back().words = true;
   }
   add(102, "zusatzleben.bmp", 10, 10, kWhite, Plain(ExtraLife));
   sprite(103, "loschghost.bmp", Plain(GhostEraser));
@@ -137,10 +140,16 @@ const std::vector<Item>& Catalogue() {
   return items;
 }
 
-std::string ItemPath(const Item& item) {
+std::string ItemPath(const Item& item, const std::string& language) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "list%d/%03d.bmp", item.list, item.number);
-  return buf;
+  return language == "de" ? buf : language + "/" + buf;
+}
+
+const std::string& Studio::Word(const std::string& key) const {
+  const auto it = words.find(key);
+  if (it == words.end()) throw std::runtime_error("the language " + language + " has no words for " + key);
+  return it->second;
 }
 
 }  // namespace art

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,9 +12,16 @@
 
 namespace art {
 
-// What the makers may need from outside: the game's canvas font.
+// What the makers may need from outside: the game's canvas font, and the
+// words of the language being painted (assets/languages/CODE.po).
 struct Studio {
   BdfFont canvas;
+  std::string language = "de";
+  std::map<std::string, std::string> words;
+
+  // The words that stand at key; throws std::runtime_error when the
+  // language has none there.
+  const std::string& Word(const std::string& key) const;
 };
 
 struct Item {
@@ -23,13 +31,15 @@ struct Item {
   int w = 0, h = 0;
   std::optional<Rgb> key;  // transparent colour; none for opaque items
   std::function<Picture(const Studio&)> make;
+  bool words = false;  // carries words: painted again in every language
 };
 
 // Every item that has a picture, list by list, in item order. Items 48 and
 // 56 of the first list are empty and have none.
 const std::vector<Item>& Catalogue();
 
-// assets/pictures/listL/NNN.bmp, relative to the pictures folder.
-std::string ItemPath(const Item& item);
+// listL/NNN.bmp relative to the pictures folder, and for a picture with
+// words in another language than the game's own CODE/listL/NNN.bmp.
+std::string ItemPath(const Item& item, const std::string& language = "de");
 
 }  // namespace art

@@ -40,12 +40,13 @@ Picture MakersLogo();
 Picture MakersLogoPiece(int piece);  // 1..4
 Picture EraseBlock();                // loschbig.bmp
 Picture PresentsWord();
-Picture AuthorLine();
+struct Studio;
+Picture AuthorLine(const Studio& studio);
 Picture TitleLettering(int stage);  // 1 sharp .. 4 coarsest mosaic
 int MosaicBlock(int stage);         // block size of a mosaic stage
 Picture Banner();
 Picture BannerStrip(int item);  // 0..16 of the third list
-Picture MenuBox(int highlighted, const BdfFont& canvas);
+Picture MenuBox(int highlighted, const Studio& studio);
 
 // castle_forest.cpp and dungeon_and_god.cpp — the painted scenes of the
 // second list.

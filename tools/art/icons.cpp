@@ -16,10 +16,10 @@ constexpr int kIconList = 1, kIconItem = 45;
 
 // The picture enlarged by the largest whole factor that fits a size x size
 // square, centred; its transparent colour and the margin are see-through.
-PngImage Icon(const Picture& sprite, Rgb key, int size) {
+Image Icon(const Picture& sprite, Rgb key, int size) {
   const int factor = std::min(size / sprite.w, size / sprite.h);
   const int left = (size - sprite.w * factor) / 2, top = (size - sprite.h * factor) / 2;
-  PngImage icon{size, size, std::vector<std::uint32_t>(std::size_t(size) * size, 0), true};
+  Image icon{size, size, std::vector<std::uint32_t>(std::size_t(size) * size, 0), true};
   for (int y = 0; y < sprite.h * factor; ++y)
     for (int x = 0; x < sprite.w * factor; ++x) {
       const Rgb c = sprite.At(x / factor, y / factor);

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <map>
 
+#include <stdexcept>
+
+#include "catalogue.hpp"
 #include "families.hpp"
 
 namespace art {
@@ -42,25 +45,49 @@ const std::vector<std::string> kLogo = {
 };
 
 // Proportional display letters for the opening's words: 12 rows, the
-// baseline under row 8, descenders in rows 9..11.
+// baseline under row 8, descenders in rows 9..11. All the small letters, and
+// the capitals of the author's name.
 const std::map<char, std::vector<std::string>>& DisplayGlyphs() {
   static const std::map<char, std::vector<std::string>> g = {
       {'a', {"", "", "", ".####.", "....##", ".#####", "##..##", "##..##", ".#####"}},
+      {'b', {"##....", "##....", "##....", "#####.", "##..##", "##..##", "##..##", "##..##", "#####."}},
+      {'c', {"", "", "", ".####.", "##..##", "##....", "##....", "##..##", ".####."}},
+      {'d', {"....##", "....##", "....##", ".#####", "##..##", "##..##", "##..##", "##..##", ".#####"}},
       {'e', {"", "", "", ".####.", "##..##", "######", "##....", "##..##", ".####."}},
+      {'f', {"..###", ".##..", ".##..", "####.", ".##..", ".##..", ".##..", ".##..", ".##.."}},
+      {'g', {"", "", "", ".#####", "##..##", "##..##", "##..##", "##..##", ".#####", "....##", "##..##", ".####."}},
+      {'h', {"##....", "##....", "##....", "#####.", "##..##", "##..##", "##..##", "##..##", "##..##"}},
       {'i', {"", "##", "", "##", "##", "##", "##", "##", "##"}},
+      {'j', {"", "..##", "", "..##", "..##", "..##", "..##", "..##", "..##", "..##", "..##", "###."}},
+      {'k', {"##....", "##....", "##....", "##..##", "##.##.", "####..", "####..", "##.##.", "##..##"}},
       {'l', {"##", "##", "##", "##", "##", "##", "##", "##", "##"}},
+      {'m', {"", "", "", "######.", "##.#.##", "##.#.##", "##.#.##", "##.#.##", "##.#.##"}},
       {'n', {"", "", "", "#####.", "##..##", "##..##", "##..##", "##..##", "##..##"}},
       {'o', {"", "", "", ".####.", "##..##", "##..##", "##..##", "##..##", ".####."}},
       {'p', {"", "", "", "#####.", "##..##", "##..##", "##..##", "##..##", "#####.", "##....", "##....", "##...."}},
+      {'q', {"", "", "", ".#####", "##..##", "##..##", "##..##", "##..##", ".#####", "....##", "....##", "....##"}},
       {'r', {"", "", "", "##.##", "####.", "##...", "##...", "##...", "##..."}},
       {'s', {"", "", "", ".#####", "##....", ".####.", "....##", "....##", "#####."}},
       {'t', {"", "##..", "##..", "####", "##..", "##..", "##..", "##..", ".###"}},
+      {'u', {"", "", "", "##..##", "##..##", "##..##", "##..##", "##..##", ".#####"}},
       {'v', {"", "", "", "##..##", "##..##", "##..##", "##..##", ".####.", "..##.."}},
+      {'w', {"", "", "", "##.#.##", "##.#.##", "##.#.##", "##.#.##", "##.#.##", ".##.##."}},
+      {'x', {"", "", "", "##..##", "##..##", ".####.", ".####.", "##..##", "##..##"}},
+      {'y', {"", "", "", "##..##", "##..##", "##..##", "##..##", "##..##", ".#####", "....##", "##..##", ".####."}},
+      {'z', {"", "", "", "######", "...##.", "..##..", ".##...", "##....", "######"}},
       {'J', {"..####", "....##", "....##", "....##", "....##", "....##", "##..##", "##..##", ".####."}},
       {'S', {".####.", "##..##", "##....", ".####.", "....##", "....##", "....##", "##..##", ".####."}},
       {'V', {"##..##", "##..##", "##..##", "##..##", "##..##", "##..##", ".####.", ".####.", "..##.."}},
   };
   return g;
+}
+
+// The display letter of c; throws for one the set does not have.
+const std::vector<std::string>& DisplayGlyph(char c) {
+  const auto it = DisplayGlyphs().find(c);
+  if (it == DisplayGlyphs().end())
+    throw std::runtime_error(std::string("the opening's display letters have no '") + c + "'");
+  return it->second;
 }
 
 int GlyphWidth(const std::vector<std::string>& g) {
@@ -75,8 +102,9 @@ Picture DisplayLine(int w, int h, const std::string& text, int spacing) {
   Picture p(w, h, kWhite);
   const int space = 5;
   int total = 0;
-  for (char c : text) total += (c == ' ' ? space : GlyphWidth(DisplayGlyphs().at(c))) + spacing;
+  for (char c : text) total += (c == ' ' ? space : GlyphWidth(DisplayGlyph(c))) + spacing;
   total -= spacing;
+  if (total > w) throw std::runtime_error("\"" + text + "\" is wider than its picture");
   int x = (w - total) / 2;
   const Rgb tone[12] = {{236, 236, 236}, {232, 232, 232}, {226, 226, 226}, {220, 220, 220},
                         {212, 212, 212}, {204, 204, 204}, {196, 196, 196}, {186, 186, 186},
@@ -86,7 +114,7 @@ Picture DisplayLine(int w, int h, const std::string& text, int spacing) {
       x += space + spacing;
       continue;
     }
-    const auto& g = DisplayGlyphs().at(c);
+    const auto& g = DisplayGlyph(c);
     for (int row = 0; row < int(g.size()); ++row)
       for (int col = 0; col < int(g[std::size_t(row)].size()); ++col)
         if (g[std::size_t(row)][std::size_t(col)] == '#') p.Set(x + col, 1 + row, tone[row]);
@@ -181,7 +209,7 @@ Picture EraseBlock() { return Picture(100, 100, kBlack); }
 
 Picture PresentsWord() { return DisplayLine(98, 15, "presents", 4); }
 
-Picture AuthorLine() { return DisplayLine(290, 15, "ein Spiel von Jonas Veltrano", 2); }
+Picture AuthorLine(const Studio& studio) { return DisplayLine(290, 15, studio.Word("opening.author"), 2); }
 
 int MosaicBlock(int stage) {
   static const int blocks[5] = {1, 1, 4, 8, 16};
@@ -278,8 +306,14 @@ Picture BannerStrip(int item) {
   return ResampleColumns(banner, widths[item], item >= 8);
 }
 
-Picture MenuBox(int highlighted, const BdfFont& canvas) {
-  static const char* entries[4] = {"neues spiel", "anleitung", "über Zorblix", "beenden"};
+// The room for the widest entry: the box inside its frame, less the ghost
+// icon and a margin of 8 pixels on either side.
+constexpr int MenuTextRoom = 172 - 2 * 3 - 18 - 2 * 8;
+
+Picture MenuBox(int highlighted, const Studio& studio) {
+  const std::string entries[4] = {studio.Word("menu.new-game"), studio.Word("menu.story"),
+                                  studio.Word("menu.credits"), studio.Word("menu.quit")};
+  const BdfFont& canvas = studio.canvas;
   static const GhostName icons[4] = {GhostName::Blinky, GhostName::Clyde, GhostName::Inky, GhostName::Pinky};
   Picture p(172, 85, kBlack);
   // A rounded frame in two blues; the cut corners are teal and show through.
@@ -298,7 +332,10 @@ Picture MenuBox(int highlighted, const BdfFont& canvas) {
   }
   // The ghost icon and the text stand as one block in the middle of the box.
   int widest = 0;
-  for (const char* e : entries) widest = std::max(widest, canvas.Width(e));
+  for (const std::string& e : entries) widest = std::max(widest, canvas.Width(e));
+  if (widest > MenuTextRoom)
+    throw std::runtime_error("a menu entry of " + studio.language + " is wider than the box's room of " +
+                             std::to_string(MenuTextRoom) + " pixels");
   const int iconX = (172 - (18 + widest)) / 2, textX = iconX + 18;
   const Rgb key = kWhite;
   for (int line = 0; line < 4; ++line) {

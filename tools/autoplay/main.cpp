@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bot.h"
@@ -289,20 +290,16 @@ int main(int argc, char** argv) {
   headless.SetTickMs(TickMs);
   BotBackend botBackend(headless, o);
   botBackend.StopAtTick = static_cast<long long>(o.Minutes * 60000.0 / TickMs + 0.5);
+  OutputFile out, trace;
+  for (auto [file, path] : {std::pair{&out, &o.Out}, std::pair{&trace, &o.Trace}})
+    if (!path->empty() && !file->Open(*path)) {
+      std::cerr << "zorblix-autoplay: " << file->Error() << '\n';
+      return 2;
+    }
   std::unique_ptr<RecordingBackend> recorder;
-  try {
-    if (!o.Out.empty()) recorder = std::make_unique<RecordingBackend>(botBackend, o.Out, o.Seed, TickMs);
-  } catch (const DemoError& e) {
-    std::cerr << "zorblix-autoplay: " << e.what() << '\n';
-    return 2;
-  }
+  if (!o.Out.empty()) recorder = std::make_unique<RecordingBackend>(botBackend, std::move(out), o.Seed, TickMs);
   Backend& backend = recorder ? static_cast<Backend&>(*recorder) : botBackend;
 
-  OutputFile trace;
-  if (!o.Trace.empty() && !trace.Open(o.Trace)) {
-    std::cerr << "zorblix-autoplay: " << trace.Error() << '\n';
-    return 2;
-  }
 
   auto game = std::make_unique<Game>(backend);
   Game& g = *game;

@@ -3,9 +3,15 @@
 // random key holds of random lengths — arrows, the speed keys, F11 with F9,
 // F5, Esc and Enter — which the game replays headless with --timedemo (best
 // built with the sanitizers). Every run must end by itself with status 0,
-// print no sanitizer report, and keep its resident memory level; with
-// --broken-levels each run plays mazes of random cell codes instead of the
-// real levels.
+// print no sanitizer report, and keep its resident memory level as the game
+// goes on; with --broken-levels each run plays mazes of random cell codes
+// instead of the real levels.
+//
+// Memory is measured against the game's own progress, not the clock: the
+// run writes its trace, whose last line tells how many ticks are done, and
+// each sample of resident memory is taken with that count. A slow or busy
+// machine then changes how many samples there are, never which tick a
+// sample belongs to.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -42,7 +48,9 @@ constexpr const char* Usage =
     "  --first-seed N     the first seed (default 1)\n"
     "  --broken-levels    play mazes of random cell codes instead of the level files\n"
     "  --timeout S        a run that takes longer than S seconds has hung (default 600)\n"
-    "  --max-growth MB    resident memory may grow this much after a run's first quarter (default 32)\n";
+    "  --max-growth MB    resident memory may grow this much after a run's first quarter of ticks\n"
+    "                     (default 8), and by no more than 128 bytes a tick on top of that\n"
+    "  --max-rise BYTES   over all runs, memory may rise this much a tick after the first quarters (default 768)\n";
 
 struct Options {
   std::string Game;
@@ -51,7 +59,8 @@ struct Options {
   std::uint64_t FirstSeed = 1;
   bool BrokenLevels = false;
   double Timeout = 600;
-  long MaxGrowthMb = 32;
+  long MaxGrowthMb = 8;
+  int MaxBytesPerTick = 768;
 };
 
 // Each option with a value: how it is read into the options.
@@ -66,6 +75,7 @@ const ValueOption ValueOptions[] = {
     {"--first-seed", [](std::string_view v, Options& o) { return ParseNumber(v, o.FirstSeed); }},
     {"--timeout", [](std::string_view v, Options& o) { return ParseNumber(v, o.Timeout) && o.Timeout > 0; }},
     {"--max-growth", [](std::string_view v, Options& o) { return ParseNumber(v, o.MaxGrowthMb) && o.MaxGrowthMb > 0; }},
+    {"--max-rise", [](std::string_view v, Options& o) { return ParseNumber(v, o.MaxBytesPerTick) && o.MaxBytesPerTick > 0; }},
 };
 
 // Returns -1 to go on, or the exit status to end with.
@@ -156,6 +166,22 @@ long ResidentKb(pid_t pid) {
   return 0;
 }
 
+// The tick of the last whole line of the trace: the ticks the run has done
+// so far (0 before its first line).
+long long TraceTicks(const fs::path& trace) {
+  std::ifstream in(trace, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size <= 0) return 0;
+  const std::streamoff from = std::max<std::streamoff>(0, size - 4096);
+  std::string tail(static_cast<std::size_t>(size - from), '\0');
+  in.seekg(from);
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  const std::size_t lineEnd = tail.rfind('\n');
+  if (lineEnd == std::string::npos) return 0;
+  const std::size_t at = tail.rfind("{\"tick\":", lineEnd);
+  return at == std::string::npos ? 0 : std::atoll(tail.c_str() + at + 8);
+}
+
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -167,14 +193,31 @@ struct RunResult {
   long long Ticks = 0;
   double Seconds = 0;
   long PeakKb = 0, QuarterKb = 0, EndKb = 0;
+  // How memory went with the ticks after the first quarter: the sums of a
+  // straight line's fit, kept to be pooled over all runs (kB against ticks).
+  double Sxy = 0, Sxx = 0;
   std::vector<std::string> Faults;
 };
 
-// Runs the game on one demo and watches it: memory every 50 ms, the clock
-// against the timeout, then its status and what it printed.
+// The sanitizers' settings for the game: a small quarantine, so that memory
+// freed lately and held back to catch a use after its free is not taken for
+// growth (the default holds up to 256 MB, filled at the pace of the
+// machine; what the quarantine still holds is enough to catch a use just
+// after a free), and the system libraries' own leaks left out of the report.
+void SetSanitizerOptions() {
+  std::string asan = "quarantine_size_mb=1";
+  if (const char* given = std::getenv("ASAN_OPTIONS")) asan += std::string(":") + given;  // the later wins
+  setenv("ASAN_OPTIONS", asan.c_str(), 1);
+  if (!std::getenv("LSAN_OPTIONS"))
+    setenv("LSAN_OPTIONS", ("suppressions=" + std::string(ZORBLIX_LSAN_SUPPRESSIONS)).c_str(), 1);
+}
+
+// Runs the game on one demo and watches it: memory every 50 ms with the
+// ticks done at that moment, the clock against the timeout, then its status
+// and what it printed.
 RunResult Run(const Options& o, const fs::path& work, const fs::path& demoFile, const fs::path& levels) {
   RunResult r;
-  const fs::path out = work / "stdout", err = work / "stderr";
+  const fs::path out = work / "stdout", err = work / "stderr", trace = work / "trace.jsonl";
   const pid_t pid = fork();
   if (pid == 0) {
     if (!levels.empty() && chdir(levels.c_str()) != 0) _exit(127);
@@ -183,7 +226,8 @@ RunResult Run(const Options& o, const fs::path& work, const fs::path& demoFile, 
     if (o1 < 0 || o2 < 0) _exit(127);
     dup2(o1, 1);
     dup2(o2, 2);
-    execl(o.Game.c_str(), o.Game.c_str(), "--timedemo", demoFile.c_str(), static_cast<char*>(nullptr));
+    execl(o.Game.c_str(), o.Game.c_str(), "--timedemo", demoFile.c_str(), "--trace", trace.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid < 0) {
@@ -191,7 +235,7 @@ RunResult Run(const Options& o, const fs::path& work, const fs::path& demoFile, 
     return r;
   }
   struct Sample {
-    double At;
+    long long Tick;
     long Kb;
   };
   std::vector<Sample> samples;
@@ -205,26 +249,49 @@ RunResult Run(const Options& o, const fs::path& work, const fs::path& demoFile, 
       r.Seconds = at;
       break;
     }
-    if (const long kb = ResidentKb(pid); kb > 0) samples.push_back({at, kb});
+    // The memory first, then the ticks: the memory of a sample is never
+    // that of a later tick than the one it is counted at.
+    const long kb = ResidentKb(pid);
+    const long long tick = TraceTicks(trace);
+    if (kb > 0 && tick > 0) samples.push_back({tick, kb});
     if (at > o.Timeout && !hung) {
       hung = true;
       kill(pid, SIGKILL);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  const long long traced = TraceTicks(trace);
+  fs::remove(trace);
   for (const Sample& s : samples) r.PeakKb = std::max(r.PeakKb, s.Kb);
   if (!samples.empty()) {
     r.EndKb = samples.back().Kb;
-    // The first quarter sees the program come up and the caches fill; after
-    // it the memory should stay level however long the game goes on.
+    // The first quarter of the ticks sees the program come up and its
+    // caches fill; after it the memory should stay level however long the
+    // game goes on. A little growth is allowed for, plus far less a tick
+    // than a leak of anything the game makes every tick.
+    const long long quarter = std::max(traced, samples.back().Tick) / 4;
+    const Sample* from = nullptr;
     for (const Sample& s : samples)
-      if (s.At >= r.Seconds / 4) {
-        r.QuarterKb = s.Kb;
+      if (s.Tick >= quarter) {
+        from = &s;
         break;
       }
-    if (r.QuarterKb > 0 && r.EndKb - r.QuarterKb > o.MaxGrowthMb * 1024)
-      r.Faults.push_back("resident memory grew from " + std::to_string(r.QuarterKb / 1024) + " MB to " +
-                         std::to_string(r.EndKb / 1024) + " MB after the first quarter");
+    r.QuarterKb = from ? from->Kb : 0;
+    const long long later = from ? samples.back().Tick - from->Tick : 0;
+    if (from) {
+      double n = 0, t = 0, m = 0;
+      for (const Sample* s = from; s <= &samples.back(); ++s) n += 1, t += s->Tick, m += s->Kb;
+      for (const Sample* s = from; s <= &samples.back(); ++s) {
+        r.Sxy += (s->Tick - t / n) * (s->Kb - m / n);
+        r.Sxx += (s->Tick - t / n) * (s->Tick - t / n);
+      }
+    }
+    const long allowedKb = o.MaxGrowthMb * 1024 + static_cast<long>(later / 8);
+    if (from && r.EndKb - r.QuarterKb > allowedKb)
+      r.Faults.push_back("resident memory grew from " + std::to_string(r.QuarterKb / 1024) + " MB at tick " +
+                         std::to_string(from->Tick) + " to " + std::to_string(r.EndKb / 1024) + " MB at tick " +
+                         std::to_string(samples.back().Tick) + " (more than " + std::to_string(allowedKb / 1024) +
+                         " MB)");
   }
 
   const std::string printed = ReadText(out), said = ReadText(err);
@@ -253,14 +320,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path work = name;
+  SetSanitizerOptions();
 
   // Each seed's demo has polls for about its share of the ticks: a tick of
   // play polls once to four times (the speed), a sequence or the menu many
-  // times. More seeds follow until the ticks are played.
+  // times, and the random player loses his games fast, so that a run polls
+  // some fifteen times a tick in all. A run long in ticks lets a leak show
+  // above the memory's ups and downs. More seeds follow until the ticks are played.
   const long long share = std::max<long long>(1000, o.Ticks / o.Seeds);
-  const long long pollsPerRun = 3 * share;
+  const long long pollsPerRun = 20 * share;
   long long ticks = 0;
   long peakKb = 0;
+  double sxy = 0, sxx = 0;
   int runs = 0, failed = 0;
   for (std::uint64_t seed = o.FirstSeed; ticks < o.Ticks || runs < o.Seeds; ++seed) {
     const fs::path demoFile = work / ("seed-" + std::to_string(seed) + ".demo");
@@ -275,8 +346,11 @@ int main(int argc, char** argv) {
     ++runs;
     ticks += r.Ticks;
     peakKb = std::max(peakKb, r.PeakKb);
-    std::printf("seed %llu: %lld ticks in %.1f s, resident %ld MB after the first quarter, %ld MB at the end, peak %ld MB%s\n",
-                static_cast<unsigned long long>(seed), r.Ticks, r.Seconds, r.QuarterKb / 1024, r.EndKb / 1024,
+    sxy += r.Sxy;
+    sxx += r.Sxx;
+    std::printf("seed %llu: %lld ticks in %.1f s, resident %ld MB after the first quarter of ticks, %+ld kB by the "
+                "end, peak %ld MB%s\n",
+                static_cast<unsigned long long>(seed), r.Ticks, r.Seconds, r.QuarterKb / 1024, r.EndKb - r.QuarterKb,
                 r.PeakKb / 1024, r.Faults.empty() ? "" : ": FAILED");
     std::fflush(stdout);
     if (!r.Faults.empty()) {
@@ -291,7 +365,14 @@ int main(int argc, char** argv) {
     if (r.Ticks == 0 && r.Faults.empty()) break;  // nothing more can come of more seeds
   }
   fs::remove_all(work);
-  std::printf("soak: %d runs, %lld ticks, peak resident memory %ld MB: %s\n", runs, ticks, peakKb / 1024,
-              failed ? "FAILED" : "sound");
-  return failed ? 1 : 0;
+  // A short run cannot tell a small leak from the memory's ups and downs;
+  // the line fitted through the samples of all runs at once (each run
+  // about its own level) can: a leak is memory that rises with the ticks.
+  const double bytesPerTick = sxx > 0 ? 1024 * sxy / sxx : 0;
+  const bool grew = bytesPerTick > o.MaxBytesPerTick;
+  std::printf("soak: %d runs, %lld ticks, peak resident memory %ld MB, %+.0f bytes a tick after the first "
+              "quarters (at most %d): %s\n",
+              runs, ticks, peakKb / 1024, bytesPerTick, o.MaxBytesPerTick, failed || grew ? "FAILED" : "sound");
+  if (grew) std::printf("  resident memory rises with the ticks played: a leak\n");
+  return failed || grew ? 1 : 0;
 }

@@ -59,6 +59,7 @@ void SdlBackend::Pump() {
   while (SDL_PollEvent(&event)) Handle(event);
   if (QuitSignals::Came() || WindowGone(*video_)) closing_ = true;
   if (closing_) throw ProgramClosing{};
+  if (const std::string failure = MusicFailure(*music_); !failure.empty()) throw SoundFontError(failure);
 }
 
 void SdlBackend::Handle(const SDL_Event& event) {
@@ -180,12 +181,8 @@ void SdlBackend::ApplyVolumes() {
 
 void SdlBackend::TakeScreenshot() {
   if (!shown_) return;
-  std::string error;
-  const std::string path = SaveScreenshot(*shown_, options_.Aspect, PicturesFolder(), error);
-  if (path.empty())
-    std::cerr << "zorblix: no screenshot: " << error << '\n';
-  else
-    std::cout << "zorblix: screenshot saved as " << path << std::endl;
+  if (!shots_) shots_ = OpenScreenshots();  // the saver's thread comes with the first picture
+  QueueScreenshot(*shots_, *shown_, options_.Aspect);
 }
 
 // The player changed a setting: whoever keeps them is told.

@@ -8,15 +8,16 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
+#include <glib.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <atomic>
 #include <mutex>
 #include <set>
 #include <string>
@@ -64,6 +65,10 @@ struct SdlMusic {
   fluid_synth_t* Synth = nullptr;
   std::thread Loader;
   std::atomic<bool> Silent{true};  // no music will come: no sound device, no SoundFont
+  // Set, with Failure under the lock, when the SoundFont named on the
+  // command line did not load: the program ends with it.
+  std::atomic<bool> Failed{false};
+  std::string Failure;
   std::string Pending;             // a piece asked for while the SoundFont loads
   std::vector<std::uint8_t> PendingBytes;
   // The piece playing, or none. The sound device's thread reads it while
@@ -174,11 +179,89 @@ std::vector<SoundFontChoice> SoundFontOrder(const SoundFontPlaces& places) {
 
 namespace {
 
-// A SoundFont begins as a RIFF file of the form "sfbk".
-bool LooksLikeSoundFont(const std::string& path) {
+std::uint32_t LittleEndian(const char* p) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(p[i]);
+  return v;
+}
+
+// The tables of a SoundFont's presets and instruments, each a whole number
+// of records of this size, the last record of each closing the list.
+struct PresetTable {
+  const char* Id;
+  std::uint32_t RecordBytes;
+};
+constexpr PresetTable PresetTables[] = {{"phdr", 38}, {"pbag", 4}, {"pmod", 10}, {"pgen", 4}, {"inst", 22},
+                                        {"ibag", 4},  {"imod", 10}, {"igen", 4}, {"shdr", 46}};
+
+// One chunk: its four letters, where its contents begin and how long they are.
+struct Chunk {
+  std::string Id;
+  std::uint64_t At = 0, Size = 0;
+};
+
+// Far more chunks than any part of a SoundFont has (the presets have nine).
+constexpr std::size_t MostChunks = 256;
+
+// The chunks from `from` to `end`, each within it; false when one runs past it.
+bool ReadChunks(std::ifstream& in, std::uint64_t from, std::uint64_t end, std::vector<Chunk>& chunks) {
+  for (std::uint64_t at = from; at < end;) {
+    char head[8];
+    if (end - at < 8 || chunks.size() == MostChunks || !in.seekg(static_cast<std::streamoff>(at)).read(head, 8)) return false;
+    Chunk c{std::string(head, 4), at + 8, LittleEndian(head + 4)};
+    if (c.Size > end - c.At) return false;
+    chunks.push_back(c);
+    at = c.At + c.Size + (c.Size & 1);  // chunks begin at even places
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string WhyNotASoundFont(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::string("cannot be read (") + std::strerror(errno) + ")";
+  const std::uint64_t fileSize = static_cast<std::uint64_t>(in.tellg());
   char head[12] = {};
-  std::ifstream(path, std::ios::binary).read(head, sizeof head);
-  return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
+  if (!in.seekg(0).read(head, sizeof head) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "sfbk", 4) != 0)
+    return "is not a SoundFont";
+  const std::uint64_t riffEnd = 8 + std::uint64_t{LittleEndian(head + 4)};
+  if (riffEnd > fileSize)
+    return "is cut short (" + std::to_string(fileSize) + " of its " + std::to_string(riffEnd) + " bytes)";
+  std::vector<Chunk> top;
+  if (!ReadChunks(in, 12, riffEnd, top)) return "is broken (a chunk runs past its end)";
+  // Each of the three parts is a LIST of its own kind.
+  auto part = [&](const char* kind, std::vector<Chunk>& inside) {
+    for (const Chunk& c : top) {
+      char type[4];
+      if (c.Id == "LIST" && c.Size >= 4 && in.seekg(static_cast<std::streamoff>(c.At)).read(type, 4) &&
+          std::memcmp(type, kind, 4) == 0)
+        return ReadChunks(in, c.At + 4, c.At + c.Size, inside);
+    }
+    return false;
+  };
+  std::vector<Chunk> info, samples, presets;
+  if (!part("INFO", info) || !part("sdta", samples) || !part("pdta", presets))
+    return "is broken (its information, samples or presets are missing)";
+  for (const PresetTable& table : PresetTables) {
+    bool whole = false;
+    for (const Chunk& c : presets)
+      if (c.Id == table.Id) whole = c.Size >= table.RecordBytes && c.Size % table.RecordBytes == 0;
+    if (!whole) return std::string("is broken (its table ") + table.Id + " is missing or not whole)";
+  }
+  return "";
+}
+
+namespace {
+
+// FluidSynth, and the library it reads other instrument files with, tell
+// of a failed SoundFont in their own words on the terminal ("** CRITICAL **");
+// the program says it once, in its own. ZORBLIX_SYNTH_LOG=1 lets them speak.
+void QuietSynthesiser() {
+  if (const char* log = std::getenv("ZORBLIX_SYNTH_LOG"); log && *log && std::strcmp(log, "0") != 0) return;
+  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+  g_log_set_handler(nullptr, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+                    [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
 }
 
 // Loads the first SoundFont of the order that can be, into the synthesiser.
@@ -196,7 +279,8 @@ std::string LoadSoundFont(fluid_synth_t* synth, const std::vector<SoundFontChoic
     if (!why.empty()) {
       if (choice.Source == SoundFontChoice::System) continue;
       why = "cannot be opened (" + why + ")";
-    } else if (!LooksLikeSoundFont(choice.Path) || fluid_synth_sfload(synth, choice.Path.c_str(), 1) == FLUID_FAILED) {
+    } else if (why = WhyNotASoundFont(choice.Path); !why.empty()) {
+    } else if (fluid_synth_sfload(synth, choice.Path.c_str(), 1) == FLUID_FAILED) {
       why = "is not a SoundFont that can be played";
     } else {
       return choice.Path;
@@ -222,7 +306,10 @@ void LoadMusic(SdlMusic& m, const std::vector<SoundFontChoice>& order) {
     if (soundFont.empty())
       std::cerr << "zorblix: no General MIDI SoundFont (install timgm6mb-soundfont): the music stays silent\n";
   } catch (const SoundFontError& e) {
-    std::cerr << "zorblix: " << e.what() << ": the music stays silent\n";
+    // The game is running by now: the backend ends it at its next call.
+    std::lock_guard<std::mutex> hold(m.Lock);
+    m.Failure = e.what();
+    m.Failed = true;
   }
   if (soundFont.empty()) {
     if (synth) delete_fluid_synth(synth);
@@ -253,8 +340,7 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundF
     std::cerr << "zorblix: the sound device's format does not suit the music: the music stays silent\n";
     return m;
   }
-  // FluidSynth's own messages would repeat ours; a failure is reported once, by us.
-  for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+  QuietSynthesiser();
 
   m->Settings = new_fluid_settings();
   fluid_settings_setnum(m->Settings, "synth.sample-rate", rate);
@@ -278,12 +364,15 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundF
     const std::filesystem::path full = std::filesystem::absolute(choice.Path, ec);
     if (!ec) choice.Path = full.string();
   }
-  // A SoundFont named on the command line that is not there, or is no
-  // SoundFont at all, stops the program before anything shows.
+  // A SoundFont named on the command line that is not there, is no
+  // SoundFont at all or is cut short stops the program before anything
+  // shows: its chunks are looked over here, which takes no time, while
+  // what they hold is read by the loader.
   if (!places.Named.empty()) {
     if (const std::string why = WhyNotARegularFile(places.Named); !why.empty())
       throw SoundFontError("the SoundFont " + places.Named + " cannot be opened (" + why + ")");
-    if (!LooksLikeSoundFont(places.Named)) throw SoundFontError("the SoundFont " + places.Named + " is not a SoundFont");
+    if (const std::string why = WhyNotASoundFont(places.Named); !why.empty())
+      throw SoundFontError("the SoundFont " + places.Named + " " + why);
   }
   m->Silent = false;
   m->Loader = std::thread([&music = *m, order] { LoadMusic(music, order); });
@@ -295,6 +384,11 @@ std::string MusicSoundFont(SdlMusic& m) {
   return m.SoundFont;
 }
 
+std::string MusicFailure(SdlMusic& m) {
+  if (!m.Failed) return "";
+  std::lock_guard<std::mutex> hold(m.Lock);
+  return m.Failure;
+}
 
 
 void PlayMidi(SdlMusic& m, const std::string& file) {

@@ -33,16 +33,26 @@ std::vector<SoundFontChoice> SoundFontOrder(const SoundFontPlaces& places);
 struct SoundFontError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// "" when the file is built as a SoundFont: a RIFF file of the form "sfbk"
+// whole to its end, with its information, its samples and its presets, and
+// every table of the presets a whole number of records. Else what is wrong,
+// as "is cut short (1024 of its 5969788 bytes)". Only the chunks' heads are
+// read, so even a large one is looked over at once.
+std::string WhyNotASoundFont(const std::string& path);
 // Opens the synthesiser when the sound device is open, with the first
 // SoundFont of the order that loads; it loads on a thread of its own while
 // the game starts. One found on its own that fails is reported and the next
 // is tried; without any the music stays silent, with one warning. A named
-// one that is missing or no SoundFont throws SoundFontError; one that looks
-// right but fails to load leaves the music silent, said so.
+// one that is missing, no SoundFont or broken in its chunks throws
+// SoundFontError; one that looks right but fails to load is told by
+// MusicFailure once the loader knows it.
 std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundFontPlaces& places = {});
 // The SoundFont the music plays with, or "" when it stays silent; waits
 // for the load to end.
 std::string MusicSoundFont(SdlMusic& music);
+// Why the named SoundFont did not load, once the loader has found it out;
+// "" while it loads, when it did, and when none was named.
+std::string MusicFailure(SdlMusic& music);
 // Whether the pieces started from now on start again when they end.
 void LoopMidi(SdlMusic& music, bool loop);
 void PlayMidi(SdlMusic& music, const std::string& file);

@@ -25,6 +25,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_music.h"
 #include "platform/sdl/sdl_pad.h"
+#include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/tap_latch.h"
 #include "platform/tick_rhythm.h"
@@ -137,4 +138,5 @@ class SdlBackend final : public Backend {
   std::bitset<SDL_NUM_SCANCODES> withheld_;  // the port's keys, held: the game does not see them
   std::vector<Uint8> held_;                  // the keyboard as the game sees it
   std::unique_ptr<SdlStats> stats_;
+  std::unique_ptr<ScreenshotSaver, ScreenshotSaverCloser> shots_;
 };

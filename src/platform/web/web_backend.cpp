@@ -1,12 +1,11 @@
 // The web backend. The browser runs one thread: the game's waits give it
-// back to the page through Asyncify (emscripten_sleep), and the page's key
+// back to the page through Asyncify (the page's waitUntil), and the page's key
 // and visibility events land in between. Everything of the page itself —
 // drawing to the canvas, the sounds, the music, the pause and volume keys —
 // lives in web/zorblix.js, reached through Module.zorblix.
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <vector>
 
@@ -21,6 +20,7 @@ EM_JS(void, zx_present, (const unsigned char* rgba, int w, int h), {
   Module.zorblix.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
 });
 EM_ASYNC_JS(void, zx_wait_for_frame, (), { await Module.zorblix.nextFrame(); });
+EM_ASYNC_JS(void, zx_wait_until, (double due), { await Module.zorblix.waitUntil(due); });
 EM_JS(void, zx_play_wave, (int wave), { Module.zorblix.playWave(wave); });
 EM_JS(void, zx_play_music, (const char* file), { Module.zorblix.playMusic(UTF8ToString(file)); });
 EM_JS(void, zx_stop_music, (), { Module.zorblix.stopMusic(); });
@@ -31,6 +31,7 @@ EM_JS(void, zx_show_error, (const char* message), { Module.zorblix.showError(UTF
 namespace {
 
 constexpr double PauseSliceMs = 50;  // how often a paused game looks whether it may go on
+constexpr double MenuRestMs = 10;    // the title menu's rest between two looks at the keys
 
 // One key of the page that sets one input state.
 struct StateKey {
@@ -106,23 +107,20 @@ class WebBackend final : public Backend {
         end += Now() - start;
         continue;
       }
-      emscripten_sleep(static_cast<unsigned>(std::max(1.0, std::floor(end - now))));
+      zx_wait_until(end);
     }
   }
 
   void ShowCursor(bool show) override { zx_show_cursor(show); }
 
   // The title menu waits for a key: the page gets the time meanwhile.
-  void WaitForInput() override { emscripten_sleep(10); }
+  void WaitForInput() override { zx_wait_until(Now() + MenuRestMs); }
 
   // The rhythm starts anew after a pause.
   void WaitForNextTick() override {
     WhilePaused();
     const std::int64_t due = rhythm_.Due(NowNs());
-    // The browser's timers keep to about a millisecond: sleep the whole
-    // milliseconds, then give the page the rest once.
-    for (std::int64_t left = due - NowNs(); left > 0; left = due - NowNs())
-      emscripten_sleep(static_cast<unsigned>(left / 1'000'000));
+    if (due > NowNs()) zx_wait_until(static_cast<double>(due) / 1e6);
     rhythm_.Ticked();
   }
 
