@@ -45,7 +45,7 @@ void Tapper(std::atomic<long long>& pressed, std::atomic<bool>& done) {
 // Runs one loop until the taps are done; returns the latencies in ms.
 std::vector<double> Measure(bool play, bool vsync) {
   SdlOptions options;
-  options.Window = true;
+  options.FullScreen = false;
   options.Scale = 2;
   auto backend = MakeSdlBackend(options);
   Surface surface;

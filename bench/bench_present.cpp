@@ -44,7 +44,7 @@ BENCHMARK(BM_SharpScale)->Args({1067, 800})->Args({1280, 800})->Args({960, 720})
 // picture), 0 moves five sprites as a tick of play does.
 void BM_Present(benchmark::State& state) {
   SdlOptions options;
-  options.Window = state.range(0) > 0;
+  options.FullScreen = state.range(0) == 0;
   options.Scale = static_cast<int>(state.range(0));
   options.Aspect = state.range(1) != 0;
   const bool whole = state.range(2) != 0;

@@ -43,7 +43,7 @@ int main() {
   int saved = 0;
   try {
     SdlOptions options;
-    options.Window = true;
+    options.FullScreen = false;
     options.Scale = 2;
     auto backend = MakeSdlBackend(options);
     Surface surface;

@@ -14,6 +14,10 @@
 #include <fstream>
 #include <iostream>
 
+std::string FileProblem::Text() const {
+  return Path + ":" + (Line > 0 ? std::to_string(Line) + ":" : "") + " " + What;
+}
+
 std::string WhyNotARegularFile(const std::string& path) {
   struct stat info {};
   if (path.empty()) return "has no name";

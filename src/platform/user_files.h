@@ -8,6 +8,15 @@
 #include <string>
 #include <string_view>
 
+// A problem with a file the player can replace, as a reader reports it:
+// "path:line: what", or "path: what" when it is about the whole file (line 0).
+struct FileProblem {
+  std::string Path;
+  int Line = 0;
+  std::string What;
+  std::string Text() const;
+};
+
 // "" when path names a regular file (after links) that can be opened; else
 // why not, as a player can read it: "is a folder", "is not a regular file",
 // or the system's reason ("No such file or directory").

@@ -79,9 +79,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
       std::cout << "zorblix " << ZORBLIX_VERSION << '\n';
       return 0;
     } else if (a == "--window") {
-      o.Sdl.Window = true;
+      o.Sdl.FullScreen = false;
     } else if (a == "--full-screen") {
-      o.Sdl.Window = false;
+      o.Sdl.FullScreen = true;
     } else if (a == "--no-aspect") {
       o.Sdl.Aspect = false;
     } else if (a == "--loop-music") {
@@ -90,7 +90,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
       o.Run.Headless = true;
     } else if (a == "--scale") {
       ok = hasValue && ParseNumber(v, o.Sdl.Scale) && o.Sdl.Scale >= 1 && o.Sdl.Scale <= 16;
-      o.Sdl.Window = true;
+      o.Sdl.FullScreen = false;
       ++i;
     } else if (a == "--seed") {
       std::uint64_t seed = 0;
@@ -111,7 +111,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ++i;
     } else if (a == "--data" || a == "--soundfont") {
       ok = hasValue && !v.empty();
-      (a == "--data" ? o.Data : o.Sdl.SoundFont) = v;
+      (a == "--data" ? o.Data : o.Sdl.NamedSoundFont) = v;
       ++i;
     } else {
       ok = false;
@@ -129,40 +129,23 @@ int ParseOptions(int argc, char** argv, Options& o) {
   return -1;
 }
 
-// The settings file gives the window's settings their start values; the
-// command line, read after it, wins.
+// The settings file gives the settings their start values; the command
+// line, read after it, wins.
 void ApplySettings(const Settings& s, SdlOptions& o) {
-  o.Window = !s.FullScreen;
-  o.Scale = s.Scale;
-  o.Aspect = s.Aspect;
-  o.VSync = s.VSync;
-  o.MusicVolume = s.MusicVolume;
-  o.EffectsVolume = s.EffectsVolume;
-  o.LoopMusic = s.LoopMusic;
-  o.SoundFont = s.SoundFont;
+  static_cast<Settings&>(o) = s;
   for (const KeyBinding& b : KeyMap())
     for (int key : ExtraKeyCodes(s, b.State)) o.ExtraKeys.push_back({b.State, b.Name, {key, 0, 0}});
 }
 
 // What the player changes in the game goes back into the file, one line
 // each; what the command line set for this run does not.
-void KeepChangedSettings(const std::string& path, Settings kept, SdlOptions& o) {
+void KeepChanges(const std::string& path, Settings kept, SdlOptions& o) {
   if (path.empty()) return;
-  o.Changed = [path, kept](const SdlOptions& now) mutable {
-    const Settings before = kept;
-    kept.FullScreen = !now.Window;
-    kept.MusicVolume = now.MusicVolume;
-    kept.EffectsVolume = now.EffectsVolume;
-    const std::pair<const char*, bool> changes[] = {
-        {"fullscreen", kept.FullScreen != before.FullScreen},
-        {"music-volume", kept.MusicVolume != before.MusicVolume},
-        {"effects-volume", kept.EffectsVolume != before.EffectsVolume},
-    };
-    for (const auto& [name, changed] : changes) {
-      std::string error;
-      if (changed && !WriteSetting(path, name, kept, error))
-        std::cerr << "zorblix: the settings are not kept: " << error << '\n';
-    }
+  o.Changed = [path, kept, before = static_cast<const Settings&>(o)](const Settings& now) mutable {
+    std::string error;
+    if (!KeepChangedSettings(path, before, now, kept, error))
+      std::cerr << "zorblix: the settings are not kept: " << error << '\n';
+    before = now;
   };
 }
 
@@ -180,21 +163,17 @@ int main(int argc, char** argv) {
   const std::string settingsPath = SettingsPath();
   const SettingsRead settings = settingsPath.empty() ? SettingsRead{} : ReadSettings(settingsPath);
   ApplySettings(settings.Values, options.Sdl);
-  // A language the game does not have is said with the other broken settings.
-  std::vector<std::string> problems = settings.Problems;
-  if (HasLanguage(settings.Values.Language))
-    options.Run.Language = settings.Values.Language;
-  else
-    problems.push_back(settingsPath + ": language must be a language the game has (de or en), not \"" +
-                       settings.Values.Language + "\": German is used");
+  // The settings' language (the reader has said a bad one, and kept German);
+  // --language, read below, wins.
+  options.Run.Language = options.Sdl.Language;
   if (int status = ParseOptions(argc, argv, options); status >= 0) return status;
 
   RunHooks hooks;
   hooks.FindData = [&] { return FindData(options.Data); };
   hooks.OpenBackend = [&](double tickMs) {
     // A broken setting is said once, and the game starts with its default.
-    for (const std::string& problem : problems) std::cerr << "zorblix: " << problem << '\n';
-    KeepChangedSettings(settingsPath, settings.Values, options.Sdl);
+    for (const FileProblem& problem : settings.Problems) std::cerr << "zorblix: " << problem.Text() << '\n';
+    KeepChanges(settingsPath, settings.Values, options.Sdl);
     options.Sdl.TickMs = tickMs;
     return MakeSdlBackend(options.Sdl);
   };

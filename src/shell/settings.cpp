@@ -1,19 +1,20 @@
 #include "shell/settings.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <map>
 #include <system_error>
+#include <type_traits>
 
 #include "core/catalogue.h"
 #include "core/numbers.h"
+#include "core/words.h"
 #include "platform/key_names.h"
+#include "platform/user_files.h"
 
 namespace {
 constexpr std::string_view BindingComment =
@@ -21,27 +22,21 @@ constexpr std::string_view BindingComment =
     "Tab, Backspace, Insert, Delete, Home, End, PageUp, PageDown, Keypad0 to Keypad9";
 }  // namespace
 
-// Every setting of the file, in the order a new file lists them: the
-// display and the volumes, then more keys for each of the input states.
-const std::vector<SettingKey> SettingKeys = [] {
-  std::vector<SettingKey> keys = {
-    {"fullscreen", "yes: the full screen; no: a window (Alt+Enter switches in the game)", &Settings::FullScreen},
-    {"scale", "the window's size: N times 320 x 240 (0: as large as fits)", &Settings::Scale, 0, 16},
-    {"aspect", "yes: the 4:3 shape of a 320 x 200 screen; no: square pixels", &Settings::Aspect},
-    {"vsync", "yes: wait for the vertical blank from the start (F5 switches it in the game)", &Settings::VSync},
-    {"music-volume", "the music's volume, 0 to 100 (- and + in the game)", &Settings::MusicVolume, 0, 100},
-    {"effects-volume", "the sound effects' volume, 0 to 100 ([ and ] in the game)", &Settings::EffectsVolume, 0, 100},
-    {"loop-music", "yes: each piece of music starts again when it ends; no: it plays once", &Settings::LoopMusic},
-    {"soundfont", "the General MIDI SoundFont for the music (empty: the system's own)", &Settings::SoundFont},
-    {"language", "the language of the game's words: de (German, the game's own) or en (English)", &Settings::Language},
+// Every setting of the file, in the order a new file lists them: those of
+// the record, then more keys for each of the key map's input states.
+const std::vector<SettingRow> SettingRows = [] {
+  std::vector<SettingRow> rows = {
+#define ZORBLIX_SETTING_ROW(type, field, init, name, min, max, help) {name, help, &Settings::field, min, max},
+      ZORBLIX_SETTINGS(ZORBLIX_SETTING_ROW)
+#undef ZORBLIX_SETTING_ROW
   };
   static std::vector<std::string> names;  // the settings' names live as long as the program
   names.reserve(KeyMap().size());
   for (const KeyBinding& b : KeyMap()) {
     names.push_back("keys-" + std::string(b.Name));
-    keys.push_back({names.back(), BindingComment, BoundKeys{b.State}});
+    rows.push_back({names.back(), BindingComment, StateKeys{b.State}});
   }
-  return keys;
+  return rows;
 }();
 
 namespace {
@@ -53,7 +48,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 // The names of a list, parted by spaces.
-std::vector<std::string_view> Words(std::string_view list) {
+std::vector<std::string_view> NamesIn(std::string_view list) {
   std::vector<std::string_view> words;
   for (std::size_t at = 0; at < list.size();) {
     std::size_t end = list.find(' ', at);
@@ -76,14 +71,115 @@ bool SplitLine(std::string_view line, std::string_view& name, std::string_view& 
   return true;
 }
 
-const SettingKey* FindKey(std::string_view name) {
-  for (const SettingKey& k : SettingKeys)
-    if (k.Name == name) return &k;
+// The length of the UTF-8 character s begins with, or 0 when it begins with
+// no whole, printable one (a C1 control is no printable character).
+std::size_t PrintableUtf8(std::string_view s) {
+  const auto byte = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
+  const unsigned char lead = byte(0);
+  const std::size_t length = lead >= 0xF0 ? (lead <= 0xF4 ? 4 : 0) : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || length > s.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  const unsigned char second = byte(1);
+  if ((lead == 0xC2 && second < 0xA0) || (lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+    return 0;
+  return length;
+}
+
+// Text from the file as a message shows it: bytes a terminal would take
+// for commands (and bytes that are no UTF-8) as \xNN, and no more than a
+// line's worth of it.
+std::string Shown(std::string_view text) {
+  constexpr std::size_t MostCharacters = 60;
+  std::string shown;
+  std::size_t at = 0;
+  for (std::size_t characters = 0; at < text.size() && characters < MostCharacters; ++characters) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c >= 0x20 && c < 0x7F) {
+      shown += text[at++];
+    } else if (const std::size_t length = PrintableUtf8(text.substr(at))) {
+      shown.append(text.substr(at, length));
+      at += length;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      shown += escaped;
+      ++at;
+    }
+  }
+  if (at < text.size()) shown += "...";
+  return shown;
+}
+
+const SettingRow* FindRow(std::string_view name) {
+  for (const SettingRow& row : SettingRows)
+    if (row.Name == name) return &row;
   return nullptr;
 }
 
+// What reading a file has learnt so far, beyond the values: which line
+// set each setting, which keys are bound, and what was wrong.
+struct Reading {
+  std::string Path;
+  SettingsRead Read;
+  std::vector<std::pair<std::string_view, int>> Seen;  // a setting's name, the line that counts
+  std::map<int, std::pair<InputState, int>> BoundKeys;   // a key's code: its state, the line
+  std::size_t Unsaid = 0;
+  int FirstUnsaid = 0;
+  void Say(int line, const std::string& what) {
+    if (Read.Problems.size() < MaxSettingsProblems) {
+      Read.Problems.push_back({Path, line, what});
+    } else if (Unsaid++ == 0) {
+      FirstUnsaid = line;
+    }
+  }
+};
+
+// The input state of the key map that has this key, if any.
+const KeyBinding* KeyMapHolder(int code) {
+  for (const KeyBinding& b : KeyMap())
+    if (std::find(b.Keys.begin(), b.Keys.end(), code) != b.Keys.end()) return &b;
+  return nullptr;
+}
+
+std::string_view StateName(InputState state) {
+  for (const KeyBinding& b : KeyMap())
+    if (b.State == state) return b.Name;
+  return "?";
+}
+
+// More keys for a state: each must be a key's name, never a key of the
+// port's; a key that already sets another state is said and left out.
+std::string ReadKeys(InputState state, std::string_view value, int line, Reading& r) {
+  const std::vector<std::string_view> names = NamesIn(value);
+  for (const std::string_view name : names) {
+    const int code = VirtualKeyByName(name);
+    if (code == 0) return "key names (\"" + Shown(name) + "\" is none)";
+    if (IsPortKey(code)) return "keys the game may have (" + std::string(name) + " pauses or mutes)";
+  }
+  std::string kept;
+  for (const std::string_view name : names) {
+    const int code = VirtualKeyByName(name);
+    const KeyBinding* own = KeyMapHolder(code);
+    const auto bound = r.BoundKeys.find(code);
+    if (own && own->State != state) {
+      r.Say(line, std::string(name) + " is the key map's key for " + std::string(own->Name) + ": left out");
+    } else if (bound != r.BoundKeys.end() && bound->second.first != state) {
+      r.Say(line, std::string(name) + " is bound to " + std::string(StateName(bound->second.first)) + " already (line " +
+                      std::to_string(bound->second.second) + "): left out");
+    } else {
+      r.BoundKeys.emplace(code, std::make_pair(state, line));
+      kept += (kept.empty() ? "" : " ") + std::string(name);
+    }
+  }
+  r.Read.Values.MoreKeys[state] = kept;
+  return {};
+}
+
 // Sets the value, or says what a good one looks like.
-std::string ReadValue(const SettingKey& key, std::string_view value, Settings& s) {
+std::string ReadValue(const SettingRow& key, std::string_view value, int line, Reading& r) {
+  Settings& s = r.Read.Values;
   if (auto* flag = std::get_if<bool Settings::*>(&key.Field)) {
     if (value == "yes" || value == "no") {
       s.*(*flag) = value == "yes";
@@ -99,29 +195,30 @@ std::string ReadValue(const SettingKey& key, std::string_view value, Settings& s
     }
     return "a whole number from " + std::to_string(key.Min) + " to " + std::to_string(key.Max);
   }
-  if (auto* bound = std::get_if<BoundKeys>(&key.Field)) {
-    for (const std::string_view name : Words(value)) {
-      const int code = VirtualKeyByName(name);
-      if (code == 0) return "key names (\"" + std::string(name) + "\" is none)";
-      if (IsPortKey(code)) return "keys the game may have (" + std::string(name) + " pauses or mutes)";
-    }
-    s.ExtraKeys[bound->State] = std::string(value);
+  if (auto* bound = std::get_if<StateKeys>(&key.Field)) return ReadKeys(bound->State, value, line, r);
+  // A language the game does not have: the words stay German.
+  if (std::get<std::string Settings::*>(key.Field) == &Settings::Language && !HasLanguage(value)) {
+    std::string known;
+    for (const std::string& code : Languages()) known += (known.empty() ? "" : " or ") + code;
+    r.Say(line, "language must be a language the game has (" + known + "), not \"" + Shown(value) + "\": German is used");
     return {};
+  }
+  // A SoundFont that is not there: the music looks for one as if the line were not there.
+  if (std::get<std::string Settings::*>(key.Field) == &Settings::SoundFont && !value.empty()) {
+    if (const std::string why = WhyNotARegularFile(std::string(value)); !why.empty()) {
+      r.Say(line, "soundfont \"" + Shown(value) + "\" cannot be used (" + why +
+                      "): the SoundFont is looked for as if the line were not there");
+      return {};
+    }
   }
   s.*std::get<std::string Settings::*>(key.Field) = std::string(value);
   return {};
 }
 
-std::string ValueText(const SettingKey& key, const Settings& s) {
-  if (auto* flag = std::get_if<bool Settings::*>(&key.Field)) return s.*(*flag) ? "yes" : "no";
-  if (auto* number = std::get_if<int Settings::*>(&key.Field)) return std::to_string(s.*(*number));
-  if (auto* bound = std::get_if<BoundKeys>(&key.Field)) return s.ExtraKeys[bound->State];
-  return s.*std::get<std::string Settings::*>(key.Field);
-}
-
 std::string NewFile(const Settings& s) {
   std::string text = "# Zorblix settings: one \"name = value\" a line; the command line wins over them.\n";
-  for (const SettingKey& k : SettingKeys) text += "\n# " + std::string(k.Comment) + "\n" + std::string(k.Name) + " = " + ValueText(k, s) + "\n";
+  for (const SettingRow& row : SettingRows)
+    text += "\n# " + std::string(row.Comment) + "\n" + std::string(row.Name) + " = " + SettingText(row, s) + "\n";
   return text;
 }
 
@@ -140,131 +237,152 @@ std::string SettingsPath() {
   return (folder / "zorblix" / "settings.conf").string();
 }
 
-std::vector<int> ExtraKeyCodes(const Settings& s, int state) {
+std::string SettingText(const SettingRow& row, const Settings& s) {
+  if (auto* flag = std::get_if<bool Settings::*>(&row.Field)) return s.*(*flag) ? "yes" : "no";
+  if (auto* number = std::get_if<int Settings::*>(&row.Field)) return std::to_string(s.*(*number));
+  if (auto* bound = std::get_if<StateKeys>(&row.Field)) {
+    const auto keys = s.MoreKeys.find(bound->State);
+    return keys == s.MoreKeys.end() ? "" : keys->second;
+  }
+  return s.*std::get<std::string Settings::*>(row.Field);
+}
+
+void CopySetting(const SettingRow& row, const Settings& from, Settings& to) {
+  if (auto* bound = std::get_if<StateKeys>(&row.Field)) {
+    to.MoreKeys[bound->State] = SettingText(row, from);
+    return;
+  }
+  std::visit([&](auto field) {
+    if constexpr (!std::is_same_v<decltype(field), StateKeys>) to.*field = from.*field;
+  }, row.Field);
+}
+
+std::vector<int> ExtraKeyCodes(const Settings& s, InputState state) {
   std::vector<int> codes;
-  for (const std::string_view name : Words(s.ExtraKeys[state]))
+  const auto keys = s.MoreKeys.find(state);
+  if (keys == s.MoreKeys.end()) return codes;
+  for (const std::string_view name : NamesIn(keys->second))
     if (const int code = VirtualKeyByName(name)) codes.push_back(code);
   return codes;
 }
 
 SettingsRead ParseSettings(std::string_view text, const std::string& path) {
-  SettingsRead read;
-  std::vector<std::pair<std::string_view, int>> seen;  // name, line
+  Reading r;
+  r.Path = path;
   int no = 0;
-  for (std::size_t at = 0; at < text.size(); ++no) {
+  for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(at, end - at);
     at = end + 1;
+    ++no;
     std::string_view name, value;
     bool hasEquals = false;
     if (!SplitLine(line, name, value, hasEquals)) continue;
-    const std::string where = path + ":" + std::to_string(no + 1) + ": ";
-    const SettingKey* key = FindKey(name);
+    const SettingRow* key = FindRow(name);
     if (!hasEquals) {
-      read.Problems.push_back(where + "expected \"name = value\"");
+      r.Say(no, "expected \"name = value\"");
     } else if (!key) {
-      read.Problems.push_back(where + "unknown setting \"" + std::string(name) + "\"");
-    } else if (auto first = std::find_if(seen.begin(), seen.end(), [&](auto& s) { return s.first == name; });
-               first != seen.end()) {
-      read.Problems.push_back(where + std::string(name) + " is set again: line " + std::to_string(first->second) +
-                              " counts");
+      r.Say(no, "unknown setting \"" + Shown(name) + "\"");
+    } else if (auto first = std::find_if(r.Seen.begin(), r.Seen.end(), [&](auto& s) { return s.first == name; });
+               first != r.Seen.end()) {
+      r.Say(no, std::string(name) + " is set again: line " + std::to_string(first->second) + " counts");
     } else {
-      seen.emplace_back(key->Name, no + 1);
-      const std::string want = ReadValue(*key, value, read.Values);
+      r.Seen.emplace_back(key->Name, no);
+      const std::string want = ReadValue(*key, value, no, r);
       if (!want.empty())
-        read.Problems.push_back(where + std::string(name) + " must be " + want + ", not \"" + std::string(value) +
-                                "\": the default is used");
+        r.Say(no, std::string(name) + " must be " + want + ", not \"" + Shown(value) + "\": the default is used");
     }
   }
-  return read;
+  if (r.Unsaid > 0)
+    r.Read.Problems.push_back({path, r.FirstUnsaid, std::to_string(r.Unsaid) + " more problems from here on are left unsaid"});
+  return r.Read;
 }
+
+namespace {
+
+// The file's text; false with what is wrong when it cannot be read or is
+// too large. A file that is not there is empty.
+bool ReadSettingsText(const std::string& path, std::string& text, FileProblem& problem) {
+  std::string why;
+  if (ReadUserFile(path, MaxSettingsBytes, text, why)) return true;
+  if (why == std::strerror(ENOENT)) return true;
+  if (why.rfind("is larger", 0) != 0 && why.rfind("cannot be read", 0) != 0) why = "cannot be read (" + why + ")";
+  problem = {path, 0, why};
+  return false;
+}
+
+}  // namespace
 
 SettingsRead ReadSettings(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec) && !ec) return {};
-  std::string why = ec ? ec.message() : "not a file";
-  if (!ec && std::filesystem::is_regular_file(path, ec)) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in && !in.bad()) return ParseSettings(text, path);
-    why = "no access";
-  }
+  // A write killed before its rename left its temporary file: it goes now.
+  const std::filesystem::path target = LinkTarget(path);
+  RemoveStaleTemporaries(target.parent_path().empty() ? "." : target.parent_path().string(), target.filename().string());
+  std::string text;
+  FileProblem problem;
+  if (ReadSettingsText(path, text, problem)) return ParseSettings(text, path);
+  problem.What += ": the defaults are used";
   SettingsRead read;
-  read.Problems.push_back(path + ": cannot be read (" + why + "): the defaults are used");
+  read.Problems.push_back(problem);
   return read;
 }
 
-bool WriteSetting(const std::string& path, std::string_view name, const Settings& values, std::string& error) {
-  const SettingKey* key = FindKey(name);
-  if (!key) {
-    error = "no setting " + std::string(name);
-    return false;
-  }
-  namespace fs = std::filesystem;
-  std::error_code ec;
+std::string RewriteSetting(std::string_view all, const SettingRow& key, const Settings& values) {
+  // The file's own line end: a file written on Windows keeps its CR LF.
+  const std::size_t firstEnd = all.find('\n');
+  const bool crlf = firstEnd != std::string_view::npos && firstEnd > 0 && all[firstEnd - 1] == '\r';
+  const std::string line = std::string(key.Name) + " = " + SettingText(key, values);
   std::string text;
-  if (fs::exists(path, ec)) {
-    if (!fs::is_regular_file(path, ec)) {
-      error = path + " is not a file";
-      return false;
+  bool replaced = false;
+  for (std::size_t at = 0; at < all.size();) {
+    std::size_t end = all.find('\n', at);
+    if (end == std::string_view::npos) end = all.size();
+    const std::string_view here = all.substr(at, end - at);
+    std::string_view n, v;
+    bool hasEquals = false;
+    // Only the line that counts takes the new value; every other line stays.
+    if (!replaced && SplitLine(here, n, v, hasEquals) && hasEquals && n == key.Name) {
+      text += line;
+      if (!here.empty() && here.back() == '\r') text += '\r';
+      replaced = true;
+    } else {
+      text += here;
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in || in.bad()) {
-      error = path + " cannot be read";
-      return false;
-    }
-    // The setting's own line takes the new value; every other line stays.
-    const std::string line = std::string(key->Name) + " = " + ValueText(*key, values);
-    bool replaced = false;
-    for (std::size_t at = 0; at < all.size();) {
-      std::size_t end = all.find('\n', at);
-      const bool last = end == std::string::npos;
-      if (last) end = all.size();
-      const std::string_view here(all.data() + at, end - at);
-      std::string_view n, v;
-      bool hasEquals = false;
-      if (!replaced && SplitLine(here, n, v, hasEquals) && hasEquals && n == key->Name) {
-        text += line;
-        replaced = true;
-      } else {
-        text += here;
-      }
-      text += '\n';
-      at = end + 1;
-    }
-    if (!replaced) text += line + "\n";
-  } else if (ec) {
-    error = path + ": " + ec.message();
-    return false;
-  } else {
-    text = NewFile(values);
+    text += '\n';
+    at = end + 1;
   }
+  if (!replaced) text += line + (crlf ? "\r\n" : "\n");
+  return text;
+}
 
-  const fs::path target(path);
-  fs::create_directories(target.parent_path(), ec);
+bool WriteSetting(const std::string& path, const SettingRow& row, const Settings& values, std::string& error) {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   if (ec) {
-    error = "cannot make the folder " + target.parent_path().string() + ": " + ec.message();
+    error = "cannot make the folder " + folder.string() + ": " + ec.message();
     return false;
   }
-  const fs::path temp = target.string() + ".new-" + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      error = "cannot write " + temp.string();
-      return false;
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    error = "cannot replace " + path + ": " + ec.message();
-    fs::remove(temp, ec);
+  // Another program changing the file meanwhile waits, so neither change is lost.
+  const UserFileLock lock(path);
+  std::string text;
+  if (FileProblem problem; !ReadSettingsText(path, text, problem)) {
+    error = problem.Text();
     return false;
   }
-  return true;
+  // A new file lists every setting with what it means.
+  const bool exists = !text.empty() || std::filesystem::exists(path, ec);
+  return WriteUserFile(path, exists ? RewriteSetting(text, row, values) : NewFile(values), error);
+}
+
+bool KeepChangedSettings(const std::string& path, const Settings& before, const Settings& now, Settings& kept,
+                         std::string& error) {
+  error.clear();
+  for (const SettingRow& row : SettingRows) {
+    if (SettingText(row, now) == SettingText(row, before)) continue;
+    CopySetting(row, now, kept);
+    std::string why;
+    if (!WriteSetting(path, row, kept, why) && error.empty()) error = why;
+  }
+  return error.empty();
 }

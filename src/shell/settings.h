@@ -13,59 +13,83 @@
 // file for its run. A setting changed in the game (Alt+Enter, the volume
 // keys) is written back to its own line, leaving every other line as it
 // was, through a temporary file and a rename, so the file is never
-// half-written.
+// half-written. The settings themselves, one row each, are listed in
+// platform/settings_record.h.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-struct Settings {
-  bool FullScreen = true;
-  int Scale = 0;            // 0: as large as fits
-  bool Aspect = true;
-  bool VSync = false;
-  int MusicVolume = 100;    // percent
-  int EffectsVolume = 100;  // percent
-  bool LoopMusic = false;   // each piece starts again when it ends
-  std::string SoundFont;    // the General MIDI SoundFont; empty: looked for in the usual places
-  std::string Language = "de";  // the language of the words the player reads
-  // More keys for each input state, by name ("W Keypad9"); the key map's own keys always work.
-  std::array<std::string, 15> ExtraKeys;
+#include "platform/settings_record.h"
+#include "platform/user_files.h"
+
+// The keys-STATE settings: more keys for one input state of the key map.
+struct StateKeys {
+  InputState State;
 };
 
-// The input states of the settings that bind more keys to them.
-struct BoundKeys {
-  int State;
-};
-
-// One setting of the file: its name, what it means, and where its value goes.
-struct SettingKey {
+// One setting of the file: its name, what it means, and where its value
+// goes; the rows come from ZORBLIX_SETTINGS and the key map.
+struct SettingRow {
   std::string_view Name;
   std::string_view Comment;
-  std::variant<bool Settings::*, int Settings::*, std::string Settings::*, BoundKeys> Field;
+  std::variant<bool Settings::*, int Settings::*, std::string Settings::*, StateKeys> Field;
   int Min = 0, Max = 0;  // of a number
 };
-extern const std::vector<SettingKey> SettingKeys;
+extern const std::vector<SettingRow> SettingRows;
+
+// The row of a field: the game names a setting by its field, which the
+// compiler checks, never by a string.
+template <class T>
+const SettingRow& RowOf(T Settings::*field) {
+  for (const SettingRow& row : SettingRows)
+    if (const auto* f = std::get_if<T Settings::*>(&row.Field); f && *f == field) return row;
+  return SettingRows.front();  // never: every field has its row
+}
+
+// The setting's value as the file writes it.
+std::string SettingText(const SettingRow& row, const Settings& s);
+// The setting's value copied from one record into another.
+void CopySetting(const SettingRow& row, const Settings& from, Settings& to);
 
 // The extra keys of a state as Windows virtual-key codes (names checked when read).
-std::vector<int> ExtraKeyCodes(const Settings& s, int state);
+std::vector<int> ExtraKeyCodes(const Settings& s, InputState state);
 
 // The settings file's path, or "" when neither XDG_CONFIG_HOME nor HOME is set.
 std::string SettingsPath();
 
+// A settings file larger than this is refused whole (one with every setting and its comment is about 3 KB).
+constexpr std::size_t MaxSettingsBytes = 64 * 1024;
+// Problems said per file; the rest are counted.
+constexpr std::size_t MaxSettingsProblems = 20;
+
 struct SettingsRead {
   Settings Values;
-  std::vector<std::string> Problems;  // "path:line: what is wrong", or "path: cannot be read: why"
+  std::vector<FileProblem> Problems;  // in the order of the lines
 };
-// A missing file is no problem: every setting has its default.
+// A missing file is no problem: every setting has its default. Reading it
+// at the start also removes what a write killed half-way left beside it.
 SettingsRead ReadSettings(const std::string& path);
 SettingsRead ParseSettings(std::string_view text, const std::string& path);
 
+// The file's text with one setting's line (the first that counts) holding
+// its value from values, or that line added at the end; every other line
+// as it was, the file's line ends kept.
+std::string RewriteSetting(std::string_view text, const SettingRow& row, const Settings& values);
+
 // Writes the value of one setting into the file, on the line that sets it
 // (or a new line at the end), every other line kept; a new file gets every
-// setting with its comment. False, with the reason in error, when the file
+// setting with its comment. A link is written through, the file's mode and
+// owner kept, and another program writing the file at the same time waits
+// for this one. False, with "path: the reason" in error, when the file
 // cannot be read or written; then nothing is changed or left behind.
-bool WriteSetting(const std::string& path, std::string_view name, const Settings& values, std::string& error);
+bool WriteSetting(const std::string& path, const SettingRow& row, const Settings& values, std::string& error);
+
+// What the game changed between before and now (Alt+Enter, the volume
+// keys) goes into kept, the file's own values, and each such setting into
+// the file; what only the command line set stays out of it. False with
+// the reason of the first write that failed.
+bool KeepChangedSettings(const std::string& path, const Settings& before, const Settings& now, Settings& kept,
+                         std::string& error);

@@ -803,6 +803,10 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
        {missing, "SDL_SOUNDFONTS", folder, "is a folder", broken, "SDL_SOUNDFONTS", "trying the next"},
        {system}},
       {"the default alternative", {"", "", {missing, system}}, system, {}, {missing}},
+      {"the settings' choice before the environment", {"", listed, {system}, named}, named, {}, {listed}},
+      {"the option before the settings' choice", {named, "", {system}, text}, named, {}, {text}},
+      {"the settings' choice no SoundFont: the next", {"", listed, {system}, text}, listed,
+       {text, "(from the settings file)", "trying the next"}, {}},
       {"the last of the system's after a broken one", {"", "", {broken, missing, system}}, system, {broken, "trying the next"}, {missing}},
       {"none", {"", missing + ":" + text, {broken}}, "", {missing, text, broken, "music stays silent"}, {}},
   };

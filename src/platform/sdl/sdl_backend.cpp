@@ -11,10 +11,11 @@
 
 namespace {
 
-// The SoundFont named on the command line, else those the environment names, else the system's.
+// The SoundFont named on the command line, else the settings' choice, those the environment names, the system's.
 SoundFontPlaces SoundFontPlacesOf(const SdlOptions& options) {
   SoundFontPlaces places;
-  places.Named = options.SoundFont;
+  places.Named = options.NamedSoundFont;
+  places.Chosen = options.SoundFont;
   if (const char* listed = std::getenv("SDL_SOUNDFONTS")) places.Environment = listed;
   return places;
 }

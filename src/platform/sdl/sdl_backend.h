@@ -11,20 +11,17 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/settings_record.h"
 
-struct SdlOptions {
-  bool Window = false;    // a window instead of the full screen
-  int Scale = 0;          // the window's size as a multiple of 320 x 240 (0: as large as fits)
-  bool Aspect = true;     // show the pixels 1.2 times as tall as wide, as a 320 x 200 screen did
-  double TickMs = 15.625; // the game timer's period
-  bool LoopMusic = false; // each piece starts again when it ends (the game plays it once)
-  std::string SoundFont;  // --soundfont FILE: the General MIDI SoundFont the music must use
-  bool VSync = false;     // wait for the vertical blank from the start (F5 switches it)
-  int MusicVolume = 100, EffectsVolume = 100;  // percent
-  std::vector<KeyBinding> ExtraKeys;  // more keys for the input states, beside the key map's
-  // Told when the player changes one of these in the game (Alt+Enter, the
+// The player's settings (the file's, with the command line's over them)
+// and what the run adds to them.
+struct SdlOptions : Settings {
+  double TickMs = 15.625;        // the game timer's period
+  std::string NamedSoundFont;    // --soundfont FILE: the General MIDI SoundFont the music must use
+  std::vector<KeyBinding> ExtraKeys;  // the settings' MoreKeys, as bindings beside the key map's
+  // Told when the player changes a setting in the game (Alt+Enter, the
   // volume keys), with all of them as they are now.
-  std::function<void(const SdlOptions& now)> Changed;
+  std::function<void(const Settings& now)> Changed;
 };
 
 // Opens the window and the sound device. Throws std::runtime_error with a

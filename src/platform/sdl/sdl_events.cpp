@@ -119,7 +119,7 @@ void SdlBackend::KeyDown(const SDL_KeyboardEvent& key) {
       break;
     case PortCommand::FullScreen:
       ToggleFullScreen(*video_);
-      options_.Window = !IsFullScreen(*video_);
+      options_.FullScreen = IsFullScreen(*video_);
       Changed();
       break;
     case PortCommand::MusicDown:

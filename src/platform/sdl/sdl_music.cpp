@@ -166,6 +166,7 @@ void StartPiece(SdlMusic& m, const std::string& file, const std::vector<std::uin
 std::vector<SoundFontChoice> SoundFontOrder(const SoundFontPlaces& places) {
   if (!places.Named.empty()) return {{places.Named, SoundFontChoice::Named}};
   std::vector<SoundFontChoice> order;
+  if (!places.Chosen.empty()) order.push_back({places.Chosen, SoundFontChoice::Chosen});
   // SDL's own convention: a list of files, separated by colons.
   for (std::size_t at = 0; at <= places.Environment.size();) {
     std::size_t end = places.Environment.find(':', at);
@@ -287,7 +288,10 @@ std::string LoadSoundFont(fluid_synth_t* synth, const std::vector<SoundFontChoic
     }
     if (choice.Source == SoundFontChoice::Named) throw SoundFontError("the SoundFont " + choice.Path + " " + why);
     std::cerr << "zorblix: the SoundFont " << choice.Path
-              << (choice.Source == SoundFontChoice::Environment ? " (from SDL_SOUNDFONTS) " : " ") << why
+              << (choice.Source == SoundFontChoice::Environment ? " (from SDL_SOUNDFONTS) "
+                  : choice.Source == SoundFontChoice::Chosen    ? " (from the settings file) "
+                                                                : " ")
+              << why
               << ": trying the next\n";
   }
   return "";

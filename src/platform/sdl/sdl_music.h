@@ -12,17 +12,19 @@ struct SdlMusicCloser {
   void operator()(SdlMusic* music) const;
 };
 // The General MIDI SoundFonts the music may play with, in the order they are
-// tried: the one named on the command line alone, when one is; else those of
-// SDL_SOUNDFONTS, then the system's default (which the user picks with
-// update-alternatives), then the small one the game is made with.
+// tried: the one named on the command line alone, when one is; else the
+// one the settings file chose, those of SDL_SOUNDFONTS, then the system's
+// default (which the user picks with update-alternatives), then the small
+// one the game is made with.
 struct SoundFontPlaces {
   std::string Named;        // --soundfont FILE: it must load, or the program stops
   std::string Environment;  // SDL_SOUNDFONTS: files separated by ':'
   std::vector<std::string> System = {"/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/default-GM.sf2",
                                      "/usr/share/sounds/sf2/TimGM6mb.sf2"};
+  std::string Chosen;       // the settings file's: one that fails is passed over like the others
 };
 struct SoundFontChoice {
-  enum From { Named, Environment, System };
+  enum From { Named, Environment, System, Chosen };
   std::string Path;
   From Source;
 };

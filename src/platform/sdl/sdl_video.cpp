@@ -262,7 +262,7 @@ std::unique_ptr<SdlVideo, SdlVideoCloser> OpenVideo(const SdlOptions& options) {
   v->WindowH = shapeH * scale;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   int w = v->WindowW, h = v->WindowH;
-  if (!options.Window) {
+  if (options.FullScreen) {
     // The desktop's own mode: no mode switch, the picture letterboxed in it.
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w = desktop.w, h = desktop.h;
