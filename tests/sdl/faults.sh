@@ -96,9 +96,16 @@ case $case_ in
     start --record "$work/rec.demo"
     wait_for_message "$said"
     # The box waits for the player: the program is still there once the box is.
-    wait_until "timeout 5 xwininfo -root -children | grep -q '\"Zorblix\": '" "" "no error box waiting for the player"
+    # (Under the sanitizers: once the box's forked copy of the program is there.)
+    if [ -n "${ZORBLIX_NO_BOX_CHECK:-}" ]; then
+      wait_until 'pgrep -P "$game_pid" >/dev/null' "" "no copy of the program for the error box"
+    else
+      wait_until "timeout 5 xwininfo -root -children | grep -q '\"Zorblix\": '" "" "no error box waiting for the player"
+    fi
+    box=$(pgrep -P "$game_pid")  # the box's forked copy of the program, which outlives it
     kill -TERM "$game_pid"
     wait_for_end
+    [ -z "$box" ] || kill -KILL $box 2>/dev/null
     expect_status 1
     expect_demo_end "$work/rec.demo"
     expect_sound silence

@@ -15,7 +15,8 @@ fail() {
 }
 
 cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  # The error box's forked copy of the program goes with it.
+  [ -n "$game_pid" ] && { pkill -KILL -P "$game_pid" 2>/dev/null; kill -KILL "$game_pid" 2>/dev/null; }
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
