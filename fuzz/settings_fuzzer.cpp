@@ -60,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Settings values = before.Values;
   if (auto* flag = std::get_if<bool Settings::*>(&key.Field)) values.*(*flag) = data[1] % 2;
   if (auto* number = std::get_if<int Settings::*>(&key.Field)) values.*(*number) = key.Min + data[1] % (key.Max - key.Min + 1);
-  if (auto* words = std::get_if<std::string Settings::*>(&key.Field)) values.*(*words) = "";
+  // A word setting gets its default, a value it always takes (a SoundFont of
+  // none, the game's own language).
+  if (auto* words = std::get_if<std::string Settings::*>(&key.Field)) values.*(*words) = Settings{}.*(*words);
 
   const std::string after = RewriteSetting(text, key, values);
   const SettingsRead back = ParseSettings(after, Path);
