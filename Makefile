@@ -16,6 +16,8 @@ PACKAGES := g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
             clang libclang-rt-14-dev
 # The web edition's compiler (its optimiser needs acorn) and the browser that tests it.
 WEB_PACKAGES := emscripten node-acorn chromium
+GAME := build/release/src/zorblix
+PREFIX ?= /usr/local
 
 # The long checks, by hand: make fuzz SECONDS=N, make soak TICKS=N [SOAK_ARGS=--broken-levels].
 SECONDS ?= 60
