@@ -100,9 +100,8 @@ web: deps web-deps web/node_modules/.package-lock.json
 	if [ -f $(WEB)/zorblix-game.data ]; then gzip -9 -n -f $(WEB)/zorblix-game.data; fi
 	rm -f $(WEB)/service_worker.js*
 	cd $(WEB) && for f in *.js *.wasm; do gzip -9 -n -k -f "$$f"; done
-	@# The icons of the installed page, painted by the art generator.
-	cmake --preset release >/dev/null && cmake --build --preset release --target zorblix-art
-	build/release/tools/art/zorblix-art --icons $(WEB)/icons
+	@# The icons of the installed page: the game's own, from assets/icons/.
+	mkdir -p $(WEB)/icons && cp assets/icons/*.png $(WEB)/icons/
 	@# Last: the service worker that keeps every file above for offline play.
 	node web/write_service_worker.mjs $(WEB)
 

@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
   const SettingsRead before = ParseSettings(text, Path);
+  const std::vector<std::string_view> old = Lines(text);
   for (const FileProblem& problem : before.Problems)
-    if (!NamesFileAndLine(problem, Lines(text).size()))
+    if (!NamesFileAndLine(problem, old.size()))
       Found("a message without the file and a line of it", problem.Text());
 
   // The settings the game writes back: every one but the key bindings.
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string after = RewriteSetting(text, key, values);
   const SettingsRead back = ParseSettings(after, Path);
   if (!(back.Values == values)) Found("the file written back reads otherwise than written", after);
-  const std::vector<std::string_view> old = Lines(text), now = Lines(after);
+  const std::vector<std::string_view> now = Lines(after);
   if (now.size() != old.size() && now.size() != old.size() + 1) Found("lines lost or added", after);
   // At most the setting's own line differs, or it is added at the end.
   const std::string line = std::string(key.Name) + " = ";

@@ -6,6 +6,7 @@
 
 #include "platform/components.h"
 #include "platform/input_states.h"
+#include "core/words.h"
 
 struct PictureEntry {
   std::string_view Name;
@@ -28,6 +29,6 @@ std::span<const KeyBinding> KeyMap();
 
 // The three image lists, made once from the embedded pictures, with the
 // pictures of words in the language given (a code of Languages()).
-const DXImageList& ImageList1(std::string_view language = "de");
-const DXImageList& ImageList2(std::string_view language = "de");
-const DXImageList& ImageList3(std::string_view language = "de");
+const DXImageList& ImageList1(std::string_view language = GameLanguage);
+const DXImageList& ImageList2(std::string_view language = GameLanguage);
+const DXImageList& ImageList3(std::string_view language = GameLanguage);

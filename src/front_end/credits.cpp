@@ -32,6 +32,10 @@ void CreditsSequence(Game& g) {
   d.FillBlack();
   d.Present();
   g.MediaPlayer1.PlayMusic("credits.mid");
+  // The words are looked up once; the scroll draws them 441 times.
+  const std::string_view title = g.Text("credits.title"), last = g.Text(LastLine);
+  std::array<std::string_view, CreditLines.size()> lines;
+  for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = g.Text(CreditLines[i].Key);
   // n is where the first line stands: from below the screen to above it.
   for (int n = 240; n >= -200; --n) {
     g.DXInput1.PollKeys();
@@ -39,10 +43,10 @@ void CreditsSequence(Game& g) {
     d.SetFontColor(clWhite);
     d.SetBrushStyle(BrushStyle::Clear);
     d.SetFontColor(clYellow);
-    d.DrawText(90, n, g.Text("credits.title"));
+    d.DrawText(90, n, title);
     d.SetFontColor(clWhite);
-    for (const CreditLine& line : CreditLines) d.DrawText(90, n + line.Offset, g.Text(line.Key));
-    d.DrawText(140, n + 190, g.Text(LastLine));
+    for (std::size_t i = 0; i < lines.size(); ++i) d.DrawText(90, n + CreditLines[i].Offset, lines[i]);
+    d.DrawText(140, n + 190, last);
     d.ReleaseCanvas();
     d.DrawImage(g.DXImageList1, 58, 90, n + LogoOffset);
     d.Present();

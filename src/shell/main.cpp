@@ -107,7 +107,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ++i;
     } else if (a == "--language") {
       ok = hasValue && HasLanguage(v);
-      o.Run.Language = v;
+      o.Sdl.Language = v;
       ++i;
     } else if (a == "--data" || a == "--soundfont") {
       ok = hasValue && !v.empty();
@@ -163,10 +163,9 @@ int main(int argc, char** argv) {
   const std::string settingsPath = SettingsPath();
   const SettingsRead settings = settingsPath.empty() ? SettingsRead{} : ReadSettings(settingsPath);
   ApplySettings(settings.Values, options.Sdl);
-  // The settings' language (the reader has said a bad one, and kept German);
-  // --language, read below, wins.
-  options.Run.Language = options.Sdl.Language;
   if (int status = ParseOptions(argc, argv, options); status >= 0) return status;
+  // The settings' language (the reader has said a bad one, and kept German), or --language's.
+  options.Run.Language = options.Sdl.Language;
 
   RunHooks hooks;
   hooks.FindData = [&] { return FindData(options.Data); };

@@ -143,8 +143,9 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
 
   if (!options.TimeDemo.empty() && status == 0) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    PrintTimeDemo(ticks, seconds, GameHash(*game));
-    if (hooks.TimeDemoDone) hooks.TimeDemoDone(ticks, seconds, GameHash(*game));
+    const std::uint64_t hash = GameHash(*game);
+    PrintTimeDemo(ticks, seconds, hash);
+    if (hooks.TimeDemoDone) hooks.TimeDemoDone(ticks, seconds, hash);
   }
   // A demo or trace that could not be written fully is no success.
   if (TellWriteErrors("zorblix", {recorder ? recorder->WriteError() : std::string(), trace.Error()}) && status == 0)

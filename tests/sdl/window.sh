@@ -121,6 +121,7 @@ case $mode in
       poll_until 30 played || fail "the game was not played: $(ticks) ticks"
       timeout 5 xdotool key p 2>/dev/null
       poll_until 10 sign_shown || fail "no pause sign"
+      paused_at=$(ticks)
     fi
     poll_until 10 still || fail "the picture does not stand still"
     shot before
@@ -141,7 +142,7 @@ case $mode in
     expect_fitted before 900x500 "after another window covered it and went"
     if [ "$mode" = paused ]; then
       sign_shown || fail "the pause sign went"
-      [ "$(ticks)" = "$(wc -l <"$work/trace.jsonl")" ] || fail "the game went on while paused"
+      [ "$(ticks)" = "$paused_at" ] || fail "the game went on while paused: $paused_at ticks, then $(ticks)"
     fi
     ;;
   identity)

@@ -48,6 +48,7 @@ const cases = [
   ['/demos/play.demo/', 404, 'not found'],
   ['/../outside.txt', 404, 'not found'],
   ['/%2e%2e/outside.txt', 404, 'not found'],
+  ['/..%2foutside.txt', 404, 'not found'],  // reaches the server as /../outside.txt: only its guard stops it
 ];
 
 const { server } = await startServer(folder);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <vector>
 
 #include "platform/sdl/sdl_keys.h"
 
@@ -58,9 +59,17 @@ constexpr KeyScancodes Table[] = {
 }  // namespace
 
 PortCommand PortCommandOfKey(int scancode, int modifiers) {
-  for (const PortKey& k : PortKeys()) {
+  // The port's keys by scancode, looked up by name once rather than at every key.
+  static const std::vector<int> scancodes = [] {
+    std::vector<int> all;
+    for (const PortKey& k : PortKeys()) all.push_back(SDL_GetScancodeFromName(k.SdlName.data()));
+    return all;
+  }();
+  const auto keys = PortKeys();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const PortKey& k = keys[i];
     const int needs = k.Modifier == PortModifier::Alt ? KMOD_ALT : k.Modifier == PortModifier::Ctrl ? KMOD_CTRL : 0;
-    if (SDL_GetScancodeFromName(k.SdlName.data()) == scancode && (needs == 0 || (modifiers & needs))) return k.Command;
+    if (scancodes[i] == scancode && (needs == 0 || (modifiers & needs))) return k.Command;
   }
   return PortCommand::ToGame;
 }
