@@ -31,9 +31,6 @@ source "$(dirname "$0")/xvfb.sh"
 # No sound card is needed: SDL's dummy device takes the sound where none exists.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-# The player's own settings and pictures stay out of the tests.
-export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
-settings="$XDG_CONFIG_HOME/zorblix/settings.conf"
 if [ "$mode" = alt-enter ]; then
   mkdir -p "$(dirname "$settings")"
   printf '# mine\nscale = 99\n' >"$settings"
@@ -50,14 +47,7 @@ fi
 
 start_xvfb
 # Full screen is the window manager's business: Alt+Enter is tried under a small one.
-wm_pid=
-if [ "$mode" = alt-enter ]; then
-  evilwm >/dev/null 2>"$work/wm.log" &
-  wm_pid=$!
-  # It has taken the screen when it names itself on the root window.
-  wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' "" "the window manager did not start" any
-  kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(cat "$work/wm.log")"
-fi
+[ "$mode" = alt-enter ] && start_wm
 
 cd "$data" || fail "no data folder $data"
 
@@ -131,12 +121,6 @@ if [ "$mode" = show-and-close ]; then
     "" "the screen stayed black"
 fi
 
-# Gives the window the keyboard, and waits until it has it.
-take_focus() {
-  wait_until 'timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null; [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$window" ]' \
-    "" "the window never got the keyboard"
-}
-
 # How many polls the game has seen the state in (the demo is written a run
 # at a time, as soon as the state changes).
 polls_with() { awk -v s="$1" '$2 ~ ("(^|[+])" s "($|[+])") { n += $1 } END { print n + 0 }' "$work/keys.demo"; }
@@ -176,11 +160,6 @@ to_menu() {
   tap Escape KeyEscape
 }
 
-size() { timeout 5 xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
-
-# Waits for the window to take the size asked for.
-expect_size() { wait_until '[ "$(size)" = "'"$1"'" ]' "" "$2: the window never took the size $1"; }
-
 if [ "$mode" = alt-enter ]; then
   take_focus
   expect_size 640x480 "at the start"
@@ -192,7 +171,6 @@ if [ "$mode" = alt-enter ]; then
   wait_for_line "$settings" "^fullscreen = no$"
 fi
 
-shot() { timeout 5 import -window "$window" "$work/$1.png" 2>/dev/null || fail "no screenshot"; }
 # How many pixels of the screenshot show the port's signs (their colour is one the game does not use).
 sign_pixels() { convert "$work/$1.png" -fill black +opaque "rgb(255,200,0)" -fill white -opaque "rgb(255,200,0)" -format "%[fx:round(mean*w*h)]" info:; }
 same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 0 ]; }
@@ -214,7 +192,7 @@ if [ "$mode" = pause ]; then
   ticks=$(traced)
   # A key tapped in the pause is not for the game: it must not see it after.
   timeout 5 xdotool key Left 2>/dev/null
-  shot paused2
+  shot paused2 || fail "no screenshot"
   same paused1 paused2 || fail "the game went on while paused"
   [ "$(traced)" = "$ticks" ] || fail "ticks ran while paused"
   timeout 5 xdotool key p 2>/dev/null

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "file_faults.h"
+#include "scratch_folder.h"
 #include "core/catalogue.h"
 #include "core/words.h"
 #include "shell/settings.h"
@@ -20,13 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A test's own folder, with its files written and read whole.
 struct Folder {
-  fs::path Path = fs::temp_directory_path() / ("zorblix-settings-" + std::to_string(getpid()));
-  Folder() {
-    fs::remove_all(Path);
-    fs::create_directories(Path);
-  }
-  ~Folder() { fs::remove_all(Path); }
+  const TempFolder Made{"settings"};
+  const fs::path Path = Made.path;
   std::string Write(const std::string& name, const std::string& text) const {
     std::ofstream((Path / name).string(), std::ios::binary) << text;
     return (Path / name).string();
