@@ -37,6 +37,9 @@ struct SettingRow {
   std::string_view Comment;
   std::variant<bool Settings::*, int Settings::*, std::string Settings::*, StateKeys> Field;
   int Min = 0, Max = 0;  // of a number
+  // The row's own test of a value beyond its type: "" when it may be used,
+  // else the whole problem, said at its line; the setting keeps its default.
+  std::string (*Check)(std::string_view value) = nullptr;
 };
 extern const std::vector<SettingRow> SettingRows;
 

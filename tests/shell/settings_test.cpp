@@ -135,6 +135,15 @@ TEST(Settings, ANewFileListsEverySettingWithItsComment) {
     EXPECT_NE(text.find("# " + std::string(k.Comment)), std::string::npos) << k.Name;
     EXPECT_NE(text.find(std::string(k.Name) + " = "), std::string::npos) << k.Name;
   }
+  // The keys-STATE lines share one comment: it stands once, above all of them.
+  const std::string keysComment = "# " + std::string(RowOf(&Settings::Language).Comment) + "\nlanguage = de\n\n# " +
+                                  std::string(SettingRows.back().Comment) + "\n";
+  const std::size_t keys = text.find(keysComment);
+  ASSERT_NE(keys, std::string::npos) << text;
+  EXPECT_EQ(text.find(std::string(SettingRows.back().Comment)), text.rfind(std::string(SettingRows.back().Comment)));
+  std::string lines;
+  for (const KeyBinding& b : KeyMap()) lines += "keys-" + std::string(b.Name) + " = \n";
+  EXPECT_EQ(text.substr(keys + keysComment.size()), lines);
 }
 
 TEST(Settings, WritingOneSettingKeepsEveryOtherLine) {
