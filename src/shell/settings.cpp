@@ -200,6 +200,21 @@ std::string ReadKeys(InputState state, std::string_view value, int line, Reading
   return {};
 }
 
+// A window's size, "960x720", each side within the row's range; "" is none.
+bool ReadSize(std::string_view value, const SettingRow& key, PixelSize& size) {
+  if (value.empty()) {
+    size = {};
+    return true;
+  }
+  const std::size_t x = value.find('x');
+  PixelSize read;
+  if (x == std::string_view::npos || !ParseNumber(value.substr(0, x), read.W) || !ParseNumber(value.substr(x + 1), read.H))
+    return false;
+  if (std::min(read.W, read.H) < key.Min || std::max(read.W, read.H) > key.Max) return false;
+  size = read;
+  return true;
+}
+
 // Sets the value, or says what a good one looks like. A value the row's own
 // check refuses is said as the check says it, and the default stays.
 std::string ReadValue(const SettingRow& key, std::string_view value, int line, Reading& r) {
@@ -222,6 +237,11 @@ std::string ReadValue(const SettingRow& key, std::string_view value, int line, R
       return {};
     }
     return "a whole number from " + std::to_string(key.Min) + " to " + std::to_string(key.Max);
+  }
+  if (auto* size = std::get_if<PixelSize Settings::*>(&key.Field)) {
+    if (ReadSize(value, key, s.*(*size))) return {};
+    return "a width and a height as WIDTHxHEIGHT, each from " + std::to_string(key.Min) + " to " +
+           std::to_string(key.Max) + ", or nothing";
   }
   if (auto* bound = std::get_if<StateKeys>(&key.Field)) return ReadKeys(bound->State, value, line, r);
   s.*std::get<std::string Settings::*>(key.Field) = std::string(value);
@@ -259,6 +279,10 @@ std::string SettingsPath() {
 std::string SettingText(const SettingRow& row, const Settings& s) {
   if (auto* flag = std::get_if<bool Settings::*>(&row.Field)) return s.*(*flag) ? "yes" : "no";
   if (auto* number = std::get_if<int Settings::*>(&row.Field)) return std::to_string(s.*(*number));
+  if (auto* size = std::get_if<PixelSize Settings::*>(&row.Field)) {
+    const PixelSize& kept = s.*(*size);
+    return kept == PixelSize{} ? "" : std::to_string(kept.W) + "x" + std::to_string(kept.H);
+  }
   if (auto* bound = std::get_if<StateKeys>(&row.Field)) {
     const auto keys = s.MoreKeys.find(bound->State);
     return keys == s.MoreKeys.end() ? "" : keys->second;
