@@ -61,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Settings values = before.Values;
   if (auto* flag = std::get_if<bool Settings::*>(&key.Field)) values.*(*flag) = data[1] % 2;
   if (auto* number = std::get_if<int Settings::*>(&key.Field)) values.*(*number) = key.Min + data[1] % (key.Max - key.Min + 1);
+  // A size of none, or one within the range of each side.
+  if (auto* size = std::get_if<PixelSize Settings::*>(&key.Field))
+    values.*(*size) = data[1] == 0 ? PixelSize{} : PixelSize{key.Min + data[1] * 7, key.Max - data[1] * 3};
   // A word setting gets its default, a value it always takes (a SoundFont of
   // none, the game's own language).
   if (auto* words = std::get_if<std::string Settings::*>(&key.Field)) values.*(*words) = Settings{}.*(*words);

@@ -31,7 +31,7 @@ constexpr int VolumeStep = 10;
 constexpr int VolumeBarMs = 1500;  // how long the volume bar shows after a volume key
 struct Volumes {
   int Music = 100, Effects = 100;  // percent, kept in the player's settings
-  bool Muted = false;              // for this run only
+  bool Muted = false;              // M: both silent (the desktop keeps it in its settings)
 };
 // What the volume bar shows after a volume key.
 struct VolumeBar {

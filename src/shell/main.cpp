@@ -91,6 +91,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--scale") {
       ok = hasValue && ParseNumber(v, o.Sdl.Scale) && o.Sdl.Scale >= 1 && o.Sdl.Scale <= 16;
       o.Sdl.FullScreen = false;
+      o.Sdl.WindowSize = {};  // the scale asked for wins over the size the window was last dragged to
       ++i;
     } else if (a == "--seed") {
       std::uint64_t seed = 0;

@@ -18,28 +18,8 @@
 
 namespace {
 constexpr std::string_view BindingComment =
-    "more keys for this input state, by name: A to Z, 0 to 9, F1 to F12, Up, Down, Left, Right, Space, Enter, "
+    "more keys for an input state, by name: A to Z, 0 to 9, F1 to F12, Up, Down, Left, Right, Space, Enter, "
     "Tab, Backspace, Insert, Delete, Home, End, PageUp, PageDown, Keypad0 to Keypad9";
-}  // namespace
-
-// Every setting of the file, in the order a new file lists them: those of
-// the record, then more keys for each of the key map's input states.
-const std::vector<SettingRow> SettingRows = [] {
-  std::vector<SettingRow> rows = {
-#define ZORBLIX_SETTING_ROW(type, field, init, name, min, max, help) {name, help, &Settings::field, min, max},
-      ZORBLIX_SETTINGS(ZORBLIX_SETTING_ROW)
-#undef ZORBLIX_SETTING_ROW
-  };
-  static std::vector<std::string> names;  // the settings' names live as long as the program
-  names.reserve(KeyMap().size());
-  for (const KeyBinding& b : KeyMap()) {
-    names.push_back("keys-" + std::string(b.Name));
-    rows.push_back({names.back(), BindingComment, StateKeys{b.State}});
-  }
-  return rows;
-}();
-
-namespace {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -112,6 +92,48 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
+// The rows' own checks, named in ZORBLIX_SETTINGS.
+
+std::string AnyValue(std::string_view) { return {}; }
+
+// A language the game does not have: the words stay German.
+std::string KnownLanguage(std::string_view value) {
+  if (HasLanguage(value)) return {};
+  std::string known;
+  for (const std::string& code : Languages()) known += (known.empty() ? "" : " or ") + code;
+  return "language must be a language the game has (" + known + "), not \"" + Shown(value) + "\": German is used";
+}
+
+// A SoundFont that is not there: the music looks for one as if the line were not there.
+std::string UsableSoundFont(std::string_view value) {
+  if (value.empty()) return {};
+  const std::string why = WhyNotARegularFile(std::string(value));
+  if (why.empty()) return {};
+  return "soundfont \"" + Shown(value) + "\" cannot be used (" + why +
+         "): the SoundFont is looked for as if the line were not there";
+}
+
+}  // namespace
+
+// Every setting of the file, in the order a new file lists them: those of
+// the record, then more keys for each of the key map's input states.
+const std::vector<SettingRow> SettingRows = [] {
+  std::vector<SettingRow> rows = {
+#define ZORBLIX_SETTING_ROW(type, field, init, name, min, max, check, help) {name, help, &Settings::field, min, max, check},
+      ZORBLIX_SETTINGS(ZORBLIX_SETTING_ROW)
+#undef ZORBLIX_SETTING_ROW
+  };
+  static std::vector<std::string> names;  // the settings' names live as long as the program
+  names.reserve(KeyMap().size());
+  for (const KeyBinding& b : KeyMap()) {
+    names.push_back("keys-" + std::string(b.Name));
+    rows.push_back({names.back(), BindingComment, StateKeys{b.State}, 0, 0, AnyValue});
+  }
+  return rows;
+}();
+
+namespace {
+
 const SettingRow* FindRow(std::string_view name) {
   for (const SettingRow& row : SettingRows)
     if (row.Name == name) return &row;
@@ -170,16 +192,37 @@ std::string ReadKeys(InputState state, std::string_view value, int line, Reading
                       std::to_string(bound->second.second) + "): left out");
     } else {
       r.BoundKeys.emplace(code, std::make_pair(state, line));
-      kept += (kept.empty() ? "" : " ") + std::string(name);
+      if (!kept.empty()) kept += ' ';
+      kept += name;
     }
   }
   r.Read.Values.MoreKeys[state] = kept;
   return {};
 }
 
-// Sets the value, or says what a good one looks like.
+// A window's size, "960x720", each side within the row's range; "" is none.
+bool ReadSize(std::string_view value, const SettingRow& key, PixelSize& size) {
+  if (value.empty()) {
+    size = {};
+    return true;
+  }
+  const std::size_t x = value.find('x');
+  PixelSize read;
+  if (x == std::string_view::npos || !ParseNumber(value.substr(0, x), read.W) || !ParseNumber(value.substr(x + 1), read.H))
+    return false;
+  if (std::min(read.W, read.H) < key.Min || std::max(read.W, read.H) > key.Max) return false;
+  size = read;
+  return true;
+}
+
+// Sets the value, or says what a good one looks like. A value the row's own
+// check refuses is said as the check says it, and the default stays.
 std::string ReadValue(const SettingRow& key, std::string_view value, int line, Reading& r) {
   Settings& s = r.Read.Values;
+  if (const std::string problem = key.Check(value); !problem.empty()) {
+    r.Say(line, problem);
+    return {};
+  }
   if (auto* flag = std::get_if<bool Settings::*>(&key.Field)) {
     if (value == "yes" || value == "no") {
       s.*(*flag) = value == "yes";
@@ -195,30 +238,26 @@ std::string ReadValue(const SettingRow& key, std::string_view value, int line, R
     }
     return "a whole number from " + std::to_string(key.Min) + " to " + std::to_string(key.Max);
   }
+  if (auto* size = std::get_if<PixelSize Settings::*>(&key.Field)) {
+    if (ReadSize(value, key, s.*(*size))) return {};
+    return "a width and a height as WIDTHxHEIGHT, each from " + std::to_string(key.Min) + " to " +
+           std::to_string(key.Max) + ", or nothing";
+  }
   if (auto* bound = std::get_if<StateKeys>(&key.Field)) return ReadKeys(bound->State, value, line, r);
-  // A language the game does not have: the words stay German.
-  if (std::get<std::string Settings::*>(key.Field) == &Settings::Language && !HasLanguage(value)) {
-    std::string known;
-    for (const std::string& code : Languages()) known += (known.empty() ? "" : " or ") + code;
-    r.Say(line, "language must be a language the game has (" + known + "), not \"" + Shown(value) + "\": German is used");
-    return {};
-  }
-  // A SoundFont that is not there: the music looks for one as if the line were not there.
-  if (std::get<std::string Settings::*>(key.Field) == &Settings::SoundFont && !value.empty()) {
-    if (const std::string why = WhyNotARegularFile(std::string(value)); !why.empty()) {
-      r.Say(line, "soundfont \"" + Shown(value) + "\" cannot be used (" + why +
-                      "): the SoundFont is looked for as if the line were not there");
-      return {};
-    }
-  }
   s.*std::get<std::string Settings::*>(key.Field) = std::string(value);
   return {};
 }
 
+// Every setting under what it means; settings that mean the same (the
+// keys-STATE lines) stand together under it once.
 std::string NewFile(const Settings& s) {
   std::string text = "# Zorblix settings: one \"name = value\" a line; the command line wins over them.\n";
-  for (const SettingRow& row : SettingRows)
-    text += "\n# " + std::string(row.Comment) + "\n" + std::string(row.Name) + " = " + SettingText(row, s) + "\n";
+  std::string_view said;
+  for (const SettingRow& row : SettingRows) {
+    if (row.Comment != said) text += "\n# " + std::string(row.Comment) + "\n";
+    said = row.Comment;
+    text += std::string(row.Name) + " = " + SettingText(row, s) + "\n";
+  }
   return text;
 }
 
@@ -240,6 +279,10 @@ std::string SettingsPath() {
 std::string SettingText(const SettingRow& row, const Settings& s) {
   if (auto* flag = std::get_if<bool Settings::*>(&row.Field)) return s.*(*flag) ? "yes" : "no";
   if (auto* number = std::get_if<int Settings::*>(&row.Field)) return std::to_string(s.*(*number));
+  if (auto* size = std::get_if<PixelSize Settings::*>(&row.Field)) {
+    const PixelSize& kept = s.*(*size);
+    return kept == PixelSize{} ? "" : std::to_string(kept.W) + "x" + std::to_string(kept.H);
+  }
   if (auto* bound = std::get_if<StateKeys>(&row.Field)) {
     const auto keys = s.MoreKeys.find(bound->State);
     return keys == s.MoreKeys.end() ? "" : keys->second;

@@ -11,7 +11,8 @@
 // read is reported with the file and line, and its setting keeps its
 // default; the game starts all the same. The command line wins over the
 // file for its run. A setting changed in the game (Alt+Enter, the volume
-// keys) is written back to its own line, leaving every other line as it
+// keys, M, F5, the window dragged to another size) is written back to its
+// own line, leaving every other line as it
 // was, through a temporary file and a rename, so the file is never
 // half-written. The settings themselves, one row each, are listed in
 // platform/settings_record.h.
@@ -35,8 +36,11 @@ struct StateKeys {
 struct SettingRow {
   std::string_view Name;
   std::string_view Comment;
-  std::variant<bool Settings::*, int Settings::*, std::string Settings::*, StateKeys> Field;
-  int Min = 0, Max = 0;  // of a number
+  std::variant<bool Settings::*, int Settings::*, PixelSize Settings::*, std::string Settings::*, StateKeys> Field;
+  int Min = 0, Max = 0;  // of a number, or of each side of a size
+  // The row's own test of a value beyond its type: "" when it may be used,
+  // else the whole problem, said at its line; the setting keeps its default.
+  std::string (*Check)(std::string_view value) = nullptr;
 };
 extern const std::vector<SettingRow> SettingRows;
 
@@ -88,7 +92,7 @@ std::string RewriteSetting(std::string_view text, const SettingRow& row, const S
 bool WriteSetting(const std::string& path, const SettingRow& row, const Settings& values, std::string& error);
 
 // What the game changed between before and now (Alt+Enter, the volume
-// keys) goes into kept, the file's own values, and each such setting into
+// keys, M, F5, a dragged window) goes into kept, the file's own values, and each such setting into
 // the file; what only the command line set stays out of it. False with
 // the reason of the first write that failed.
 bool KeepChangedSettings(const std::string& path, const Settings& before, const Settings& now, Settings& kept,

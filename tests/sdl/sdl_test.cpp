@@ -16,14 +16,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/catalogue.h"
+#include "empty_soundfont.h"
 #include "file_faults.h"
+#include "scratch_folder.h"
 #include "formats/png.h"
 #include "platform/embedded.h"
 #include "platform/key_names.h"
@@ -346,8 +347,8 @@ TEST(Keys, OneKeySetsTheStatesItIsBoundTo) {
 }
 
 TEST(Screenshot, TheSurfaceEnlargedSharplyToFourByThreeInThePicturesFolder) {
-  const std::string folder =
-      (std::filesystem::temp_directory_path() / ("zorblix-shots-" + std::to_string(getpid())) / "Pictures").string();
+  const TempFolder made("shots");
+  const std::string folder = (made.path / "Pictures").string();
   const Surface frame = Checkerboard();
   std::string error;
   const std::time_t now = std::time(nullptr);
@@ -368,7 +369,6 @@ TEST(Screenshot, TheSurfaceEnlargedSharplyToFourByThreeInThePicturesFolder) {
     for (int gx : {0, 100, 319}) EXPECT_EQ(shot.Pixels[(gy * 48 / 10 + 2) * 1280 + gx * 4 + 1], frame.At(gx, gy)) << gx << "," << gy;
   ASSERT_TRUE(ReadPng(second, shot, error)) << error;
   EXPECT_EQ(shot.Height, 800);
-  std::filesystem::remove_all(std::filesystem::path(folder).parent_path());
 
   // Nowhere to put it: said, and nothing made.
   EXPECT_EQ(SaveScreenshot(frame, true, "", now, error), "");
@@ -377,12 +377,6 @@ TEST(Screenshot, TheSurfaceEnlargedSharplyToFourByThreeInThePicturesFolder) {
 
 class ScreenshotFolderTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("zorblix-shots-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // The pictures in the folder, and whatever else lies there.
   std::vector<std::string> Files() const {
@@ -392,7 +386,8 @@ class ScreenshotFolderTest : public testing::Test {
     return names;
   }
 
-  std::filesystem::path folder_;
+  const TempFolder made_{"shots"};
+  const std::filesystem::path folder_ = made_.path;
   const Surface frame_ = Checkerboard();
   const std::time_t when_ = 1700000000;  // every picture of the test in one second
 };
@@ -561,12 +556,7 @@ TEST(Gamepad, SteersLikeTheKeysAndComesAndGoesAtAnyTime) {
 // Sound and music on SDL's dummy device, which needs no sound card.
 class SoundTest : public testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    folder_ = std::filesystem::temp_directory_path() / ("zorblix-sdl-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const std::string path = (folder_ / name).string();
@@ -574,7 +564,8 @@ class SoundTest : public testing::Test {
     return path;
   }
 
-  std::filesystem::path folder_;
+  const TempFolder made_{"sdl-test"};
+  const std::filesystem::path folder_ = made_.path;
 };
 
 // One note, a quarter long: the smallest MIDI file that plays.
@@ -690,45 +681,6 @@ TEST_F(SoundTest, APieceAskedForWhileTheSoundFontLoadsPlaysWhenItIsIn) {
     ASSERT_NE(MusicSoundFont(*music), "") << "install timgm6mb-soundfont";
     EXPECT_EQ(PlayingMidi(*music), stopped ? "" : piece);
   }
-}
-
-// Four letters, then a chunk's size if one is given.
-void Append(std::vector<std::uint8_t>& bytes, const std::string& id, std::optional<std::uint32_t> size = {}) {
-  bytes.insert(bytes.end(), id.begin(), id.end());
-  if (size)
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(*size >> shift));
-}
-
-// A SoundFont whole in its chunks whose tables are records of zeros (two
-// each; phdrBytes for the presets' headers): nothing in it can be played.
-std::vector<std::uint8_t> EmptySoundFont(std::uint32_t phdrBytes = 76, bool presets = true) {
-  const std::pair<std::string, std::uint32_t> tables[] = {{"phdr", phdrBytes}, {"pbag", 8},  {"pmod", 20},
-                                                          {"pgen", 8},         {"inst", 44}, {"ibag", 8},
-                                                          {"imod", 20},        {"igen", 8},  {"shdr", 92}};
-  std::vector<std::uint8_t> body;
-  Append(body, "sfbk");
-  Append(body, "LIST", 16);
-  Append(body, "INFO");
-  Append(body, "ifil", 4);
-  body.insert(body.end(), {2, 0, 1, 0});
-  Append(body, "LIST", 4 + 8 + 92);
-  Append(body, "sdta");
-  Append(body, "smpl", 92);
-  body.resize(body.size() + 92);
-  if (presets) {
-    std::vector<std::uint8_t> pdta;
-    for (const auto& [id, size] : tables) {
-      Append(pdta, id, size);
-      pdta.resize(pdta.size() + size + (size & 1));
-    }
-    Append(body, "LIST", static_cast<std::uint32_t>(4 + pdta.size()));
-    Append(body, "pdta");
-    body.insert(body.end(), pdta.begin(), pdta.end());
-  }
-  std::vector<std::uint8_t> file;
-  Append(file, "RIFF", static_cast<std::uint32_t>(body.size()));
-  file.insert(file.end(), body.begin(), body.end());
-  return file;
 }
 
 // A SoundFont's chunks are looked over before it is given to the

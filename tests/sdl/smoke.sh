@@ -17,6 +17,9 @@
 #   smoke.sh volume ZORBLIX DATA          - the volume keys show a bar for a moment and the settings
 #                                           file keeps the volumes
 #   smoke.sh screenshot ZORBLIX DATA      - PrintScreen saves a PNG of 1280 x 960 in the pictures folder
+#   smoke.sh kept ZORBLIX DATA            - M, F5 in play and the window dragged to another size go
+#                                           into the settings file; the next start opens the window
+#                                           at that size, and --scale wins over it
 #   smoke.sh no-display ZORBLIX           - without a display it says so and fails
 #   smoke.sh mix ZORBLIX DATA DEMO         - the sound mix, caught by SDL's disk sound driver over
 #                                           the start of the story and a stretch of DEMO's play,
@@ -31,9 +34,6 @@ source "$(dirname "$0")/xvfb.sh"
 # No sound card is needed: SDL's dummy device takes the sound where none exists.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-# The player's own settings and pictures stay out of the tests.
-export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
-settings="$XDG_CONFIG_HOME/zorblix/settings.conf"
 if [ "$mode" = alt-enter ]; then
   mkdir -p "$(dirname "$settings")"
   printf '# mine\nscale = 99\n' >"$settings"
@@ -50,14 +50,7 @@ fi
 
 start_xvfb
 # Full screen is the window manager's business: Alt+Enter is tried under a small one.
-wm_pid=
-if [ "$mode" = alt-enter ]; then
-  evilwm >/dev/null 2>"$work/wm.log" &
-  wm_pid=$!
-  # It has taken the screen when it names itself on the root window.
-  wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' "" "the window manager did not start" any
-  kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(cat "$work/wm.log")"
-fi
+[ "$mode" = alt-enter ] || [ "$mode" = kept ] && start_wm
 
 cd "$data" || fail "no data folder $data"
 
@@ -131,12 +124,6 @@ if [ "$mode" = show-and-close ]; then
     "" "the screen stayed black"
 fi
 
-# Gives the window the keyboard, and waits until it has it.
-take_focus() {
-  wait_until 'timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null; [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$window" ]' \
-    "" "the window never got the keyboard"
-}
-
 # How many polls the game has seen the state in (the demo is written a run
 # at a time, as soon as the state changes).
 polls_with() { awk -v s="$1" '$2 ~ ("(^|[+])" s "($|[+])") { n += $1 } END { print n + 0 }' "$work/keys.demo"; }
@@ -145,7 +132,8 @@ polls_with() { awk -v s="$1" '$2 ~ ("(^|[+])" s "($|[+])") { n += $1 } END { pri
 # again: the game reads the keys as they stand, and a tap is kept for the
 # next poll however short it was. A tap made before the game's very first
 # poll is lost, so one not seen for a while is made again (a second one
-# seen is harmless for the keys tapped here: Esc and Enter before play, arrows).
+# seen is harmless for the keys tapped here: Esc and Enter before play, arrows,
+# F1; F5's taps are counted by the polls that saw them).
 tap() {
   local state=$2 before until=$(($(now_ms) + Deadline * 1000))
   before=$(polls_with "$state")
@@ -176,11 +164,6 @@ to_menu() {
   tap Escape KeyEscape
 }
 
-size() { timeout 5 xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
-
-# Waits for the window to take the size asked for.
-expect_size() { wait_until '[ "$(size)" = "'"$1"'" ]' "" "$2: the window never took the size $1"; }
-
 if [ "$mode" = alt-enter ]; then
   take_focus
   expect_size 640x480 "at the start"
@@ -192,7 +175,6 @@ if [ "$mode" = alt-enter ]; then
   wait_for_line "$settings" "^fullscreen = no$"
 fi
 
-shot() { timeout 5 import -window "$window" "$work/$1.png" 2>/dev/null || fail "no screenshot"; }
 # How many pixels of the screenshot show the port's signs (their colour is one the game does not use).
 sign_pixels() { convert "$work/$1.png" -fill black +opaque "rgb(255,200,0)" -fill white -opaque "rgb(255,200,0)" -format "%[fx:round(mean*w*h)]" info:; }
 same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 0 ]; }
@@ -214,7 +196,7 @@ if [ "$mode" = pause ]; then
   ticks=$(traced)
   # A key tapped in the pause is not for the game: it must not see it after.
   timeout 5 xdotool key Left 2>/dev/null
-  shot paused2
+  shot paused2 || fail "no screenshot"
   same paused1 paused2 || fail "the game went on while paused"
   [ "$(traced)" = "$ticks" ] || fail "ticks ran while paused"
   timeout 5 xdotool key p 2>/dev/null
@@ -246,9 +228,34 @@ if [ "$mode" = screenshot ]; then
   grep -q "screenshot saved as $picture" "$work/stdout" || fail "the terminal was not told where the screenshot went"
 fi
 
+if [ "$mode" = kept ]; then
+  take_focus
+  to_menu
+  timeout 5 xdotool key m 2>/dev/null
+  wait_for_line "$settings" "^mute = yes$"
+  tap Return KeyEnter  # a new game: F5 acts in play
+  wait_until '[ "$(traced)" -gt 100 ]' "" "no play after Enter in the menu"
+  # F1, the slow speed: one step and so one poll a tick. The game switches
+  # the wait in every tick whose poll saw F5, so a tap seen in an even
+  # number of polls leaves it as it was, and is made again.
+  slow() { tail -n 1 "$work/live.jsonl" | grep -q '"SpeedMode":0'; }
+  for _ in $(seq 20); do
+    slow && break
+    tap F1 KeyF1
+    poll_until 5 slow  # else the tick's last poll missed the tap: once more
+  done
+  slow || fail "F1 never slowed the game down"
+  tap F5 KeyF5
+  while [ $(($(polls_with KeyF5) % 2)) = 0 ]; do tap F5 KeyF5; done
+  wait_for_line "$settings" "^vsync = yes$"
+  timeout 5 xdotool windowsize "$window" 900 560 2>/dev/null
+  expect_size 900x560 "dragged"
+  wait_for_line "$settings" "^window-size = 900x560$"
+fi
+
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
 case $mode in
-  show-and-close | keys | alt-enter | pause | volume | screenshot)
+  show-and-close | keys | alt-enter | pause | volume | screenshot | kept)
     timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
     ;;
   sigterm | sighup | sigquit)
@@ -288,6 +295,22 @@ fi
 if [ "$mode" = keys ]; then
   for state in KeyUp KeyDown KeyEscape; do
     grep -q "$state" "$work/keys.demo" || fail "$state never seen; the recorded polls: $(cat "$work/keys.demo")"
+  done
+fi
+if [ "$mode" = kept ]; then
+  grep -q "^mute = yes$" "$settings" && grep -q "^vsync = yes$" "$settings" && grep -q "^window-size = 900x560$" "$settings" ||
+    fail "the settings file lost a change: $(cat "$settings")"
+  echo "kept: $(grep -E '^(mute|vsync|window-size) =' "$settings" | tr '\n' ' ')"
+  # The next start in a window opens at the size dragged to; --scale wins over it.
+  for start in "--window:900x560" "--window --scale 1:320x240"; do
+    # shellcheck disable=SC2086  # the options are words
+    "$game" ${start%:*} >"$work/stdout" 2>"$work/stderr" &
+    game_pid=$!
+    wait_for_window
+    expect_size "${start#*:}" "started with ${start%:*}"
+    timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
+    wait_for_end
+    [ "$status" -eq 0 ] || fail "status $status after the start with ${start%:*}"
   done
 fi
 echo "PASS: $mode, status 0 after $((ended - asked)) ms"

@@ -6,12 +6,14 @@
 #                                    with status 1 and says which
 #   soundfont.sh cut ZORBLIX       - so does the first 1 KB, 1 MB or 100 MB of a real one,
 #                                    before anything shows
-#   soundfont.sh empty ZORBLIX     - and one whole in its chunks that the synthesiser cannot
-#                                    load (its tables hold nothing), as soon as the loader finds
-#                                    out; the synthesiser's own messages stay off the terminal
+#   soundfont.sh empty ZORBLIX EMPTY - and one whole in its chunks that the synthesiser cannot
+#                                    load (its tables hold nothing; the program EMPTY writes it),
+#                                    as soon as the loader finds out; the synthesiser's own
+#                                    messages stay off the terminal
 set -u
 mode=$1
 game=$2
+write_empty=${3:-}
 source "$(dirname "$0")/dummy.sh"
 printf 'zorblix-demo 1\nseed 1\n40 -\nend\n' >"$work/short.demo"
 ln -s /usr/share/sounds/sf2/TimGM6mb.sf2 "$work/mine.sf2"
@@ -43,18 +45,7 @@ cut)
   done
   ;;
 empty)
-  # RIFF "sfbk" with its information, samples and the nine tables of the
-  # presets, each two records of zeros: whole, but nothing to play.
-  le32() { printf "$(printf '\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"; }
-  zeros() { printf %s "$1"; le32 "$2"; head -c "$2" /dev/zero; }
-  {
-    printf RIFF; le32 518; printf sfbk
-    printf LIST; le32 26; printf INFO; zeros ifil 4; zeros INAM 2
-    printf LIST; le32 104; printf sdta; zeros smpl 92
-    printf LIST; le32 360; printf pdta
-    for table in phdr:38 pbag:4 pmod:10 pgen:4 inst:22 ibag:4 imod:10 igen:4 shdr:46; do zeros "${table%:*}" $((2 * ${table#*:})); done
-  } >empty.sf2
-  [ "$(stat -c %s empty.sf2)" = 526 ] || fail "the fixture is $(stat -c %s empty.sf2) bytes, not 526"
+  "$write_empty" empty.sf2 || fail "the empty SoundFont was not written"
   "$game" --window --play short.demo --soundfont empty.sf2 >/dev/null 2>stderr
   status=$?
   [ "$status" = 1 ] || fail "status $status: $(cat stderr)"

@@ -20,36 +20,15 @@ source "$here/xvfb.sh"
 trap 'exit 1' TERM INT  # the cleanup on exit also when stopped from outside
 
 export SDL_AUDIODRIVER=dummy
-export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
-
-# Polls the command given, every tenth of a second at most, up to the seconds given.
-poll_until() {
-  local end=$(($(date +%s) + $1))
-  shift
-  while [ "$(date +%s)" -le "$end" ]; do
-    "$@" && return 0
-    [ -z "$game_pid" ] || kill -0 "$game_pid" 2>/dev/null || fail "the program ended while waiting for: $*"
-    sleep 0.1
-  done
-  return 1
-}
 
 start_xvfb
-evilwm >/dev/null 2>"$work/wm.log" &
-wm_pid=$!
-# The window manager is in charge once it names itself on the root window.
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-poll_until 10 wm_running || fail "the window manager did not start: $(cat "$work/wm.log")"
+start_wm
 
 cd "$data" || fail "no data folder $data"
 "$game" --window --scale 2 --trace "$work/trace.jsonl" >"$work/stdout" 2>"$work/stderr" &
 game_pid=$!
 wait_for_window
-timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
-
-size() { timeout 5 xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
-has_size() { [ "$(size)" = "$1" ]; }
-shot() { timeout 5 import -window "$window" "$work/$1.png" 2>/dev/null; }
+take_focus
 
 # Where the game puts its picture in a window of W x H: the 4:3 shape as
 # large as fits, centred; "X Y W H".
@@ -86,7 +65,7 @@ shows_fitted() {
 }
 # Waits for the window to take the size given and to show REFERENCE fitted to it.
 expect_fitted() {
-  poll_until 10 has_size "$2" && poll_until 10 shows_fitted "$1" && return 0
+  poll_until "" "has_size $2" && poll_until "" "shows_fitted $1" && return 0
   fail "$3: the window ($(size)) does not show the picture fitted to $2: $diff_pixels of its pixels differ, \
 the black around it is at most $outside"
 }
@@ -103,7 +82,7 @@ to_menu() {
   cp "$here/../golden/frames/menu-entry-1.png" "$work/menu-golden.png"
   for _ in 1 2 3 4 5; do
     timeout 5 xdotool key Escape 2>/dev/null
-    poll_until 6 in_menu && return 0
+    poll_until 6 in_menu && return 0  # else the Esc came too early: once more
   done
   fail "the title menu never showed"
 }
@@ -114,16 +93,16 @@ played() { [ "$(ticks)" -ge 200 ]; }
 
 case $mode in
   redraw | paused)
-    poll_until 10 has_size 640x480 || fail "the window is $(size) at the start, not 640x480"
+    expect_size 640x480 "at the start"
     to_menu
     if [ "$mode" = paused ]; then
       timeout 5 xdotool key Return 2>/dev/null  # a new game
-      poll_until 30 played || fail "the game was not played: $(ticks) ticks"
+      wait_until played "" "the game was not played"
       timeout 5 xdotool key p 2>/dev/null
-      poll_until 10 sign_shown || fail "no pause sign"
+      wait_until sign_shown "" "no pause sign"
       paused_at=$(ticks)
     fi
-    poll_until 10 still || fail "the picture does not stand still"
+    wait_until still "" "the picture does not stand still"
     shot before
     game_picture before 640 480 before
     timeout 5 xdotool key alt+Return 2>/dev/null
@@ -136,7 +115,7 @@ case $mode in
     xlogo -geometry 1280x800+0+0 2>/dev/null &
     cover_pid=$!
     covered() { timeout 5 xdotool search --name '^xlogo$' >/dev/null 2>&1; }
-    poll_until 10 covered || fail "no window to cover the game's"
+    wait_until covered "" "no window to cover the game's"
     kill "$cover_pid"
     wait "$cover_pid" 2>/dev/null
     expect_fitted before 900x500 "after another window covered it and went"

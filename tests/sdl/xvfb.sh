@@ -1,46 +1,6 @@
 # Sourced by the scripts that run the real program under a private X server:
-# a work folder, fail(), cleanup on exit, start_xvfb, and ways to wait for
-# what the program shows or writes. Every wait is for the thing itself, with
-# a deadline far beyond what a busy machine under the sanitizers needs
-# (Deadline seconds), never a fixed time that must be long enough.
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-
-fail() {
-  echo "FAIL: $*"
-  [ -n "${SMOKE_KEEP:-}" ] && cp -r "$work" "$SMOKE_KEEP"  # to look at what went wrong
-  [ -s "$work/stderr" ] && { echo "--- the program's stderr:"; cat "$work/stderr"; }
-  exit 1
-}
-
-cleanup() {
-  # The error box's forked copy of the program goes with it.
-  [ -n "$game_pid" ] && { pkill -KILL -P "$game_pid" 2>/dev/null; kill -KILL "$game_pid" 2>/dev/null; }
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# In the sanitizer build the leak check runs as the program ends, leaving
-# out only what the system's libraries keep (tests/lsan.supp).
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp}"
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-Deadline=${SMOKE_DEADLINE:-90}
-
-# Waits up to Deadline seconds (or $2) until the command line in $1 succeeds;
-# fails saying $3 otherwise. The program must live meanwhile unless $4 is "any".
-wait_until() {
-  local until=$(($(now_ms) + ${2:-$Deadline} * 1000))
-  while ! eval "$1"; do
-    [ "${4:-}" != any ] && [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null && fail "ended while waiting: $3"
-    [ "$(now_ms)" -lt "$until" ] || fail "$3 (waited ${2:-$Deadline} s)"
-    sleep 0.1
-  done
-}
+# common.sh, and start_xvfb, start_wm and what the tests ask of the window.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # A private X server on a free display number, which it tells us itself.
 # -noreset: the server must not restart each time its last client (xdotool,
@@ -52,12 +12,14 @@ start_xvfb() {
   export DISPLAY=":$(cat "$work/display")"
 }
 
-# Waits up to Deadline seconds (or S) for the program to end; its status in $status.
-wait_for_end() {
-  wait_until '! kill -0 "$game_pid" 2>/dev/null' "${1:-$Deadline}" "still running" any
-  wait "$game_pid"
-  status=$?
-  game_pid=
+# A small window manager: full screen and dragging a window are its business.
+start_wm() {
+  evilwm >/dev/null 2>"$work/wm.log" &
+  wm_pid=$!
+  # It has taken the screen when it names itself on the root window.
+  wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' "" \
+    "the window manager did not start (SMOKE_KEEP=DIR keeps its log)" any
+  kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(cat "$work/wm.log")"
 }
 
 # Waits for the game's window; its id in $window.
@@ -67,5 +29,17 @@ wait_for_window() {
     "" "no window captioned \"Zorblix - Veltrano 2000\""
 }
 
-# Waits until the program has written a line matching the pattern into the file.
-wait_for_line() { wait_until "grep -q -- '$2' '$1' 2>/dev/null" "" "never wrote \"$2\" into $(basename "$1")"; }
+# Gives the window the keyboard, and waits until it has it.
+take_focus() {
+  wait_until 'timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null; [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$window" ]' \
+    "" "the window never got the keyboard"
+}
+
+# The window's size as WxH, and whether it is the size given.
+size() { timeout 5 xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+has_size() { [ "$(size)" = "$1" ]; }
+# Waits for the window to take the size asked for.
+expect_size() { wait_until "has_size $1" "" "$2: the window never took the size $1"; }
+
+# A screenshot of the window as NAME.png in the work folder.
+shot() { timeout 5 import -window "$window" "$work/$1.png" 2>/dev/null; }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "file_faults.h"
+#include "scratch_folder.h"
 #include "core/catalogue.h"
 #include "core/words.h"
 #include "shell/settings.h"
@@ -20,13 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A test's own folder, with its files written and read whole.
 struct Folder {
-  fs::path Path = fs::temp_directory_path() / ("zorblix-settings-" + std::to_string(getpid()));
-  Folder() {
-    fs::remove_all(Path);
-    fs::create_directories(Path);
-  }
-  ~Folder() { fs::remove_all(Path); }
+  const TempFolder Made{"settings"};
+  const fs::path Path = Made.path;
   std::string Write(const std::string& name, const std::string& text) const {
     std::ofstream((Path / name).string(), std::ios::binary) << text;
     return (Path / name).string();
@@ -91,6 +89,69 @@ TEST(Settings, ExtraKeysByName) {
   EXPECT_TRUE(ExtraKeyCodes(r.Values, KeyDown).empty());
 }
 
+// What the player leaves in the game: the window's size, the mute and the
+// wait for the vertical blank.
+TEST(Settings, TheWindowsSizeTheMuteAndTheVerticalBlank) {
+  const std::string sizes = "window-size must be a width and a height as WIDTHxHEIGHT, each from 100 to 16384, or nothing";
+  struct Case {
+    const char* Text;
+    PixelSize Size;
+    bool Mute, VSync;
+    std::string Problem;  // the one report, or "" for none
+  } cases[] = {
+      {"window-size = 960x720\nmute = yes\nvsync = yes\n", {960, 720}, true, true, ""},
+      {"window-size =\nmute = no\r\nvsync = no\n", {}, false, false, ""},
+      {"window-size = 100x16384\n", {100, 16384}, false, false, ""},
+      {"scale = 2\nwindow-size = 960\n", {}, false, false, "f:2: " + sizes + ", not \"960\": the default is used"},
+      {"window-size = 99x720\n", {}, false, false, "f:1: " + sizes + ", not \"99x720\": the default is used"},
+      {"window-size = 960x16385\n", {}, false, false, "f:1: " + sizes + ", not \"960x16385\": the default is used"},
+      {"window-size = 960x720x2\n", {}, false, false, "f:1: " + sizes + ", not \"960x720x2\": the default is used"},
+      {"window-size = x720\n", {}, false, false, "f:1: " + sizes + ", not \"x720\": the default is used"},
+      {"window-size = -960x720\n", {}, false, false, "f:1: " + sizes + ", not \"-960x720\": the default is used"},
+      {"window-size = 960 x 720\n", {}, false, false, "f:1: " + sizes + ", not \"960 x 720\": the default is used"},
+      {"mute = yes\nmute = no\n", {}, true, false, "f:2: mute is set again: line 1 counts"},
+      {"vsync = yes\nmute = 1\n", {}, false, true, "f:2: mute must be yes or no, not \"1\": the default is used"},
+  };
+  for (const Case& c : cases) {
+    const SettingsRead r = ParseSettings(c.Text, "f");
+    EXPECT_EQ(r.Values.WindowSize, c.Size) << c.Text;
+    EXPECT_EQ(r.Values.Mute, c.Mute) << c.Text;
+    EXPECT_EQ(r.Values.VSync, c.VSync) << c.Text;
+    if (!c.Problem.empty()) {
+      ASSERT_EQ(r.Problems.size(), 1u) << c.Text;
+      EXPECT_EQ(r.Problems[0].Text(), c.Problem);
+    } else {
+      EXPECT_TRUE(r.Problems.empty()) << c.Text << r.Problems[0].Text();
+    }
+  }
+}
+
+// The game changes them one by one: each goes to its own line, or a line
+// at the end, and the rest of the file stays as the player wrote it.
+TEST(Settings, TheWindowsSizeTheMuteAndTheVerticalBlankAreWrittenBack) {
+  Folder f;
+  const std::string path = f.Write("settings.conf", "# mine\nmute = no\nwarp = 9\nwindow-size = 640x480\n");
+  Settings kept = ReadSettings(path).Values;
+  Settings before = kept;
+  Settings now = before;
+  now.Mute = true;              // M
+  now.VSync = true;             // F5
+  now.WindowSize = {960, 720};  // the window dragged
+  std::string error;
+  ASSERT_TRUE(KeepChangedSettings(path, before, now, kept, error)) << error;
+  EXPECT_EQ(f.Read("settings.conf"), "# mine\nmute = yes\nwarp = 9\nwindow-size = 960x720\nvsync = yes\n");
+  const SettingsRead back = ReadSettings(path);
+  EXPECT_EQ(back.Values.WindowSize, (PixelSize{960, 720}));
+  EXPECT_TRUE(back.Values.Mute);
+  EXPECT_TRUE(back.Values.VSync);
+  // Back to no size: the line says nothing, and reads as none.
+  before = now;
+  now.WindowSize = {};
+  ASSERT_TRUE(KeepChangedSettings(path, before, now, kept, error)) << error;
+  EXPECT_EQ(f.Read("settings.conf"), "# mine\nmute = yes\nwarp = 9\nwindow-size = \nvsync = yes\n");
+  EXPECT_EQ(ReadSettings(path).Values.WindowSize, PixelSize{});
+}
+
 TEST(Settings, AMissingFileGivesTheDefaultsAnUnreadableOneSaysSo) {
   Folder f;
   const SettingsRead missing = ReadSettings((f.Path / "settings.conf").string());
@@ -137,6 +198,15 @@ TEST(Settings, ANewFileListsEverySettingWithItsComment) {
     EXPECT_NE(text.find("# " + std::string(k.Comment)), std::string::npos) << k.Name;
     EXPECT_NE(text.find(std::string(k.Name) + " = "), std::string::npos) << k.Name;
   }
+  // The keys-STATE lines share one comment: it stands once, above all of them.
+  const std::string keysComment = "# " + std::string(RowOf(&Settings::Language).Comment) + "\nlanguage = de\n\n# " +
+                                  std::string(SettingRows.back().Comment) + "\n";
+  const std::size_t keys = text.find(keysComment);
+  ASSERT_NE(keys, std::string::npos) << text;
+  EXPECT_EQ(text.find(std::string(SettingRows.back().Comment)), text.rfind(std::string(SettingRows.back().Comment)));
+  std::string lines;
+  for (const KeyBinding& b : KeyMap()) lines += "keys-" + std::string(b.Name) + " = \n";
+  EXPECT_EQ(text.substr(keys + keysComment.size()), lines);
 }
 
 TEST(Settings, WritingOneSettingKeepsEveryOtherLine) {

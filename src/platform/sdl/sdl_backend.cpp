@@ -29,6 +29,7 @@ SdlBackend::SdlBackend(const SdlOptions& options)
       music_(OpenMusic(SoundIsOpen(*sound_), SoundFontPlacesOf(options))),
       pads_(OpenPads()),
       rhythm_(options.TickMs),
+      startVSync_(options.VSync),
       stats_(OpenStats()) {
   LoopMidi(*music_, options.LoopMusic);
   // Wake at the deadline itself, not up to the kernel's default slack of 50 us later.
@@ -48,7 +49,8 @@ void SdlBackend::Present(const Surface& surface, bool waitForVBlank) {
   Pump();
   shown_ = &surface;
   // The setting says how the game starts; F5 switches from there.
-  vsync_ = waitForVBlank != options_.VSync;
+  vsync_ = waitForVBlank != startVSync_;
+  KeepVSync();
   Show();
   if (stats_) stats_->FrameShown();
 }

@@ -20,7 +20,7 @@ struct SdlOptions : Settings {
   std::string NamedSoundFont;    // --soundfont FILE: the General MIDI SoundFont the music must use
   std::vector<KeyBinding> ExtraKeys;  // the settings' MoreKeys, as bindings beside the key map's
   // Told when the player changes a setting in the game (Alt+Enter, the
-  // volume keys), with all of them as they are now.
+  // volume keys, M, F5, dragging the window), with all of them as they are now.
   std::function<void(const Settings& now)> Changed;
 };
 

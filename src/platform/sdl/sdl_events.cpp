@@ -88,7 +88,11 @@ void SdlBackend::Handle(const SDL_Event& event) {
       if (mode_ != Mode::Play || paused_ != Pause::None) ShowPointer(*video_, true);
       break;
     case SDL_WINDOWEVENT:
-      HandleWindowEvent(*video_, event);
+      // A size the player dragged the window to is kept for the next start.
+      if (const PixelSize dragged = HandleWindowEvent(*video_, event); dragged != PixelSize{}) {
+        options_.WindowSize = dragged;
+        Changed();
+      }
       // Another window taken to the front pauses play, and coming back resumes it.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mode_ == Mode::Play && paused_ == Pause::None)
         paused_ = Pause::ByFocus;
@@ -108,8 +112,9 @@ void SdlBackend::KeyDown(const SDL_KeyboardEvent& key) {
   if (withheld_[scancode]) return;  // the port's key, repeating
   const PortCommand command = PortCommandOfKey(scancode, key.keysym.mod);
   if (command == PortCommand::ToGame) {
-    if (!key.repeat)
-      taps_.KeyDown(StatesOfScancode(keyMap_, scancode) | StatesOfScancode(options_.ExtraKeys, scancode));
+    const InputStates states = StatesOfScancode(keyMap_, scancode) | StatesOfScancode(options_.ExtraKeys, scancode);
+    if (!key.repeat) taps_.KeyDown(states);
+    if (states[KeyF5]) vsyncKeyPressed_ = true;
     return;
   }
   withheld_.set(scancode);
@@ -140,15 +145,15 @@ void SdlBackend::KeyDown(const SDL_KeyboardEvent& key) {
   }
 }
 
-// The volume keys change the volumes the player keeps; M silences both for
-// a while. The bar shows what changed.
+// The volume keys change the volumes the player keeps; M silences both,
+// also at the next start, until it is pressed again. The bar shows what changed.
 void SdlBackend::VolumeKey(PortCommand command) {
-  Volumes volumes{options_.MusicVolume, options_.EffectsVolume, muted_};
+  Volumes volumes{options_.MusicVolume, options_.EffectsVolume, options_.Mute};
   const VolumeBar bar = ChangeVolume(volumes, command);
   options_.MusicVolume = volumes.Music;
   options_.EffectsVolume = volumes.Effects;
-  muted_ = volumes.Muted;
-  if (command != PortCommand::Mute) Changed();
+  options_.Mute = volumes.Muted;
+  Changed();
   ApplyVolumes();
   barLabel_ = bar.Label;
   barPercent_ = bar.Percent;
@@ -157,14 +162,28 @@ void SdlBackend::VolumeKey(PortCommand command) {
 }
 
 void SdlBackend::ApplyVolumes() {
-  SetMidiVolume(*music_, muted_ ? 0 : options_.MusicVolume);
-  SetWaveVolume(*sound_, muted_ ? 0 : options_.EffectsVolume);
+  SetMidiVolume(*music_, options_.Mute ? 0 : options_.MusicVolume);
+  SetWaveVolume(*sound_, options_.Mute ? 0 : options_.EffectsVolume);
 }
 
 void SdlBackend::TakeScreenshot() {
   if (!shown_) return;
   if (!shots_) shots_ = OpenScreenshots();  // the saver's thread comes with the first picture
   QueueScreenshot(*shots_, *shown_, options_.Aspect);
+}
+
+// The game's F5 switches the wait for the vertical blank in every tick it
+// sees the key held: where the wait rests once the player has let go is
+// kept, one write for each switch. A switch the player made no F5 for (a
+// demo played back) is not kept.
+void SdlBackend::KeepVSync() {
+  if (!vsyncKeyPressed_ || vsync_ == options_.VSync) return;
+  int count = 0;
+  const Uint8* pressed = SDL_GetKeyboardState(&count);
+  if ((StatesOfKeys(keyMap_, pressed, count) | StatesOfKeys(options_.ExtraKeys, pressed, count))[KeyF5]) return;
+  vsyncKeyPressed_ = false;
+  options_.VSync = vsync_;
+  Changed();
 }
 
 // The player changed a setting: whoever keeps them is told.

@@ -99,6 +99,7 @@ class SdlBackend final : public Backend {
   void VolumeKey(PortCommand command);
   void ApplyVolumes();
   void TakeScreenshot();
+  void KeepVSync();
   void Changed();
   // sdl_pause.cpp
   void TogglePause();
@@ -126,12 +127,13 @@ class SdlBackend final : public Backend {
     TitleMenu,  // the title menu waits for a key
   };
   Mode mode_ = Mode::Sequence;
-  bool muted_ = false;
   std::int64_t barUntil_ = 0;           // the volume bar shows until then (0: it does not)
   const char* barLabel_ = "";
   int barPercent_ = 0;
   const Surface* shown_ = nullptr;      // the game's surface, as last presented
-  bool vsync_ = false;
+  bool startVSync_ = false;             // the setting at the start, which the game's F5 switches from
+  bool vsync_ = false;                  // whether the picture waits for the vertical blank now
+  bool vsyncKeyPressed_ = false;        // the player pressed F5 since its switch was last kept
   Surface overlaid_;                    // the copy that carries the port's signs
   std::span<const KeyBinding> keyMap_;  // as the game's polls give it
   TapLatch taps_;

@@ -221,6 +221,23 @@ void PresentAgain(SdlVideo& v) {
   Present(v, again);
 }
 
+// The window took the size w x h from outside. A window the player dragged
+// keeps that size: Alt+Enter comes back to it, and so does the next start.
+// The size the game gave it itself, the full screen, a maximised window or
+// one as large as the screen (the full screen's leftovers as it goes) is
+// no size the player chose.
+PixelSize Dragged(SdlVideo& v, int w, int h) {
+  const Uint32 flags = SDL_GetWindowFlags(v.Window);
+  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0 || (w == v.WindowW && h == v.WindowH)) return {};
+  SDL_DisplayMode screen{};
+  if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(v.Window)), &screen) == 0 && w == screen.w &&
+      h == screen.h)
+    return {};
+  v.WindowW = w;
+  v.WindowH = h;
+  return {std::clamp(w, SmallestWindowSide, LargestWindowSide), std::clamp(h, SmallestWindowSide, LargestWindowSide)};
+}
+
 }  // namespace
 
 std::unique_ptr<SdlVideo, SdlVideoCloser> OpenVideo(const SdlOptions& options) {
@@ -257,9 +274,14 @@ std::unique_ptr<SdlVideo, SdlVideoCloser> OpenVideo(const SdlOptions& options) {
     scale = std::max(1, std::min(usable.w / shapeW, usable.h / shapeH));
   }
   // The window can always be dragged to another size; Alt+Enter brings it
-  // back at this size from the full screen.
+  // back at this size from the full screen. The size it was last dragged to
+  // comes back too, no larger than the screen.
   v->WindowW = shapeW * scale;
   v->WindowH = shapeH * scale;
+  if (options.WindowSize != PixelSize{}) {
+    v->WindowW = std::min(options.WindowSize.W, desktop.w);
+    v->WindowH = std::min(options.WindowSize.H, desktop.h);
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   int w = v->WindowW, h = v->WindowH;
   if (options.FullScreen) {
@@ -306,16 +328,19 @@ void PresentPicture(SdlVideo& v, const Surface& surface, bool waitForVBlank) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
-void HandleWindowEvent(SdlVideo& v, const SDL_Event& event) {
-  if (event.type != SDL_WINDOWEVENT) return;
+PixelSize HandleWindowEvent(SdlVideo& v, const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return {};
   switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
       PresentAgain(v);
       break;
+    case SDL_WINDOWEVENT_RESIZED:
+      return Dragged(v, event.window.data1, event.window.data2);
     default:
       break;
   }
+  return {};
 }
 
 bool IsFullScreen(const SdlVideo& v) { return (SDL_GetWindowFlags(v.Window) & SDL_WINDOW_FULLSCREEN) != 0; }

@@ -17,7 +17,9 @@ struct SdlVideoCloser {
 // Throws std::runtime_error ("no display: ...") when no window can be opened.
 std::unique_ptr<SdlVideo, SdlVideoCloser> OpenVideo(const SdlOptions& options);
 void PresentPicture(SdlVideo& video, const Surface& surface, bool waitForVBlank);
-void HandleWindowEvent(SdlVideo& video, const SDL_Event& event);
+// The picture shown again after a change of size or being uncovered. The
+// window's new size when the player dragged it to one with this event, else 0 x 0.
+PixelSize HandleWindowEvent(SdlVideo& video, const SDL_Event& event);
 bool HasKeyboardFocus(const SdlVideo& video);
 // Alt+Enter: the full screen becomes a window of the size asked for, or the window the full screen.
 void ToggleFullScreen(SdlVideo& video);
