@@ -261,7 +261,8 @@ await withBrowser(webDir, async (browser, url) => {
     // A touch shows the controls; the controller hides them again.
     await tap(page, '#screen');
     await until('the controls shown at a touch', async () => (await layout(page)).touch, 60);
-    await pressUntil(Pad.Start, 'level 1 by Start', async () => (await trace(page))?.Level === 1);
+    await pressUntil(Pad.Start, 'level 1 by Start',
+      async () => (await trace(page))?.Level === 1 && !(await menuBoxShown(page, boxes.first.rows)));
     expect(!(await layout(page)).touch, 'the controls stay after the controller was used');
 
     // Past the dead zone the stick steers, inside it not.
