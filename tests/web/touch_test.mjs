@@ -10,7 +10,8 @@
 // controller given to the page (a stand-in for navigator.getGamepads)
 // starts it, chooses in the menu, steers with its D-pad and its stick past
 // the dead zone only, pauses, hides the touch controls, and is plugged out
-// and in again.
+// and in again. On the desktop a click starts the page and no touch
+// control shows.
 //   node tests/web/touch_test.mjs build/web
 // ZORBLIX_SHOTS=folder keeps screenshots of each size to look at.
 import { join, resolve } from 'node:path';
@@ -297,16 +298,21 @@ await withBrowser(webDir, async (browser, url) => {
     await page.close();
   });
 
-  if (shots) {
+  await check('on the desktop (1280 x 800) a click starts the page, and no touch controls show', async () => {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 800 });
     await page.goto(url, { waitUntil: 'load' });
     await until('the sign to start', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
-    await page.keyboard.press('Space');
+    const middle = await pointOf(page, '#screen');
+    await page.mouse.click(middle.x, middle.y);
+    await until('the first frame after a click', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined), 60);
     await page.keyboard.down('Escape');
     await until('the title menu', () => menuBoxShown(page, boxes.first.rows), 60);
     await page.keyboard.up('Escape');
-    await page.screenshot({ path: join(shots, '1280x800.png') });
+    const l = await layout(page);
+    expect(!l.touch && l.controls.every((c) => c.width === 0), 'touch controls on the desktop');
+    expect(l.footFits, 'the footer is cut off');
+    if (shots) await page.screenshot({ path: join(shots, '1280x800.png') });
     await page.close();
-  }
+  });
 });
