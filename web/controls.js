@@ -42,9 +42,6 @@ window.zorblixControls = function (page) {
     if (before !== set.size > 0) page.press(state, set.size > 0);
     document.querySelectorAll('[data-state="' + state + '"]').forEach((e) => e.classList.toggle('held', set.size > 0));
   }
-  function letGoOf(who) {
-    for (const [state, set] of holders) if (set.has(who)) hold(state, who, false);
-  }
   function command(name) {
     if (port && name in port.commands && Module._zx_port_command) Module._zx_port_command(port.commands[name]);
   }
@@ -153,8 +150,6 @@ window.zorblixControls = function (page) {
       down(e);
     });
     if (up) for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) b.addEventListener(type, up);
-    // A button reached by the keyboard's Tab works too.
-    b.addEventListener('click', (e) => { if (e.detail === 0) { down(e); if (up) up(e); } });
     keys.appendChild(b);
     return b;
   }
@@ -266,11 +261,12 @@ window.zorblixControls = function (page) {
     keyUsed() { showTouch(false); },
     // What the sign asks for before the game starts.
     startWords() { return document.body.classList.contains('touch') ? words.tap : null; },
-    // The game paused, left or hidden: nothing is held any more.
+    // The game paused, left or hidden: nothing is held any more. A finger
+    // still down steers again once it moves.
     letGo() {
-      for (const who of new Set([...holders.values()].flatMap((s) => [...s]))) letGoOf(who);
-      fingers.clear();
-      swipes.clear();
+      for (const [state, set] of holders) for (const who of [...set]) hold(state, who, false);
+      for (const id of fingers.keys()) fingers.set(id, null);
+      for (const s of swipes.values()) s.direction = null;
       padHeld = new Set();
     },
   };
