@@ -80,8 +80,8 @@ export async function until(what, probe, seconds) {
 export const trace = (page) => page.evaluate(() => window.zorblixTrace());
 export const pollsWith = (page, state) => page.evaluate((state) => window.zorblixPollsWith(state), state);
 
-// The page served from webDir, a browser with a profile of its own; run
-// calls body(browser, url) and ends with every check's verdict as the exit status.
+// The page served from webDir and a browser with a profile of its own, for
+// body(browser, url); then the program ends, failed if any check failed.
 export async function withBrowser(webDir, body) {
   const { server, url } = await startServer(webDir);
   const profile = mkdtempSync(join(tmpdir(), 'zorblix-chromium-'));

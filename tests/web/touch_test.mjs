@@ -14,6 +14,7 @@
 // control shows.
 //   node tests/web/touch_test.mjs build/web
 // ZORBLIX_SHOTS=folder keeps screenshots of each size to look at.
+// No long-press menu, scroll, zoom or text selection by touch on the game.
 import { join, resolve } from 'node:path';
 import { check, expect, menuBoxShown, menuBoxes, pollsWith, root, sleep, trace, until, withBrowser } from './browser.mjs';
 
@@ -151,6 +152,16 @@ await withBrowser(webDir, async (browser, url) => {
     expect(await page.$eval('#sign', (s) => s.textContent) === 'Tap or press a key', 'the sign does not ask for a tap');
     await toMenu(page);
     expectLayout(await layout(page), true);
+    // Nothing of the browser's own gets in the way: no long-press menu, no
+    // scroll or zoom by touch over the game, no text selected, nothing to scroll.
+    const guards = await page.evaluate(() => ({
+      menu: document.getElementById('screen').dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true })),
+      touchAction: getComputedStyle(document.getElementById('play')).touchAction,
+      select: getComputedStyle(document.body).userSelect,
+      scrolls: document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth,
+    }));
+    expect(!guards.menu && guards.touchAction === 'none' && guards.select === 'none' && !guards.scrolls,
+      `the browser's own touch handling is not kept off the game: ${JSON.stringify(guards)}`);
 
     // Quick taps on the D-pad move the choice; the pause button does not
     // pause the title menu, which waits for a key anyway.
