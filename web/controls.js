@@ -165,22 +165,27 @@ window.zorblixControls = function (page) {
   // ---- Game controllers ------------------------------------------------------
   // The desktop's mapping (the program's table): the D-pad and the left stick
   // past the dead zone steer, A or Start is Enter, B or Back is Esc, and the
-  // pause button pauses. Looked at once a frame while one is plugged in, and
-  // the game hears only of changes.
-  let padFrame = 0;
+  // pause button pauses. Looked at about once a tick of the game while one is
+  // plugged in, by a timer: a look each animation frame would have the
+  // browser draw a new frame each time, at twice the idle menu's cost. The
+  // game hears only of changes.
+  const PadLookMs = 16;
+  let padTimer = 0;
+  let padLooks = 0;
+  let stateNames = {};  // the input states' names by number
   let padHeld = new Set();
   let padPaused = false;
   const plugged = () => Array.from((navigator.getGamepads && navigator.getGamepads()) || []).filter((p) => p && p.connected !== false);
   const down = (b) => !!b && (b.pressed || b.value > 0.5);
   function lookAtPads() {
-    padFrame = 0;
+    padTimer = 0;
     if (!port) return;
+    padLooks += 1;
     const pads = plugged();
     const held = new Set();
     let pause = false;
-    const names = Object.fromEntries(Object.entries(port.states).map(([name, i]) => [i, name]));
     for (const pad of pads) {
-      for (const [b, state] of port.pad.buttons) if (down(pad.buttons[b])) held.add(names[state]);
+      for (const [b, state] of port.pad.buttons) if (down(pad.buttons[b])) held.add(stateNames[state]);
       const [x = 0, y = 0] = pad.axes || [];
       const dead = port.pad.deadZone;
       if (x < -dead) held.add('KeyLeft');
@@ -201,10 +206,10 @@ window.zorblixControls = function (page) {
     if (pause && !padPaused) command('pause');
     padHeld = held;
     padPaused = pause;
-    if (pads.length) padFrame = requestAnimationFrame(lookAtPads);
+    if (pads.length) padTimer = setTimeout(lookAtPads, PadLookMs);
   }
   function watchPads() {
-    if (!padFrame) padFrame = requestAnimationFrame(lookAtPads);
+    if (!padTimer) padTimer = setTimeout(lookAtPads, 0);
   }
   window.addEventListener('gamepadconnected', watchPads);
   window.addEventListener('gamepaddisconnected', watchPads);
@@ -248,12 +253,15 @@ window.zorblixControls = function (page) {
 
   // What the page's tests look at: the states the controls hold now.
   window.zorblixControlsHeld = () => [...holders].filter(([, set]) => set.size).map(([state]) => state).sort();
+  // And how often the controllers have been looked at.
+  window.zorblixPadLooks = () => padLooks;
 
   if (touchFirst) showTouch(true);
   return {
     // The program's table has come: the help, and the controllers may steer.
     portKnown(table) {
       port = table;
+      stateNames = Object.fromEntries(Object.entries(port.states).map(([name, i]) => [i, name]));
       $('help').textContent = helpText();
       if (plugged().length) watchPads();
     },

@@ -253,28 +253,42 @@ await withBrowser(webDir, async (browser, url) => {
       button: (i, on) => page.evaluate((i, on) => window.testPad.button(i, on), i, on),
       stick: (x, y) => page.evaluate((x, y) => window.testPad.stick(x, y), x, y),
     };
-    // Pressed until the condition holds, then let go; the page looks at the
-    // controller once a frame, so the button stays up for two frames.
+    // Pressed until the condition holds, then let go until the page has
+    // looked at the controller twice more, so that it has seen it let go.
+    const looks = () => page.evaluate(() => window.zorblixPadLooks());
+    async function letGo(press, what) {
+      await press(false);
+      const from = await looks();
+      await until(`the controller looked at after ${what}`, async () => (await looks()) >= from + 2, 60);
+      await until(`nothing held after ${what}`, () => page.evaluate(() => window.zorblixControlsHeld().length === 0), 60);
+    }
+    const button = (i) => (on) => pad.button(i, on);
     async function pressUntil(i, what, condition) {
       await pad.button(i, true);
       await until(what, condition, 60);
-      await pad.button(i, false);
-      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-      await until(`nothing held after ${what}`, () => page.evaluate(() => window.zorblixControlsHeld().length === 0), 60);
+      await letGo(button(i), what);
+    }
+    // Pressed (a button, or the stick pushed) until the game has seen its
+    // state, as it sees a quick press, then let go.
+    async function tapPad(press, state) {
+      const before = await pollsWith(page, state);
+      await press(true);
+      await seen(page, state, before, `${state} from the controller seen by the game`);
+      await letGo(press, state);
     }
     await pad.plug(true);
     await pressUntil(Pad.A, 'the page started by A', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined));
     await pressUntil(Pad.B, 'the title menu with B held', () => menuBoxShown(page, boxes.first.rows));
-    await pressUntil(Pad.Down, 'the second entry chosen by the D-pad', () => menuBoxShown(page, boxes.second.rows));
-    await pad.stick(0, -0.9);
+    await tapPad(button(Pad.Down), 'KeyDown');
+    await until('the second entry chosen by the D-pad', () => menuBoxShown(page, boxes.second.rows), 60);
+    await tapPad((on) => pad.stick(0, on ? -0.9 : 0), 'KeyUp');
     await until('the first entry chosen by the stick', () => menuBoxShown(page, boxes.first.rows), 60);
-    await pad.stick(0, 0);
 
     // A touch shows the controls; the controller hides them again.
     await tap(page, '#screen');
     await until('the controls shown at a touch', async () => (await layout(page)).touch, 60);
-    await pressUntil(Pad.Start, 'level 1 by Start',
-      async () => (await trace(page))?.Level === 1 && !(await menuBoxShown(page, boxes.first.rows)));
+    await tapPad(button(Pad.Start), 'KeyEnter');
+    await until('level 1 by Start', async () => (await trace(page))?.Level === 1 && !(await menuBoxShown(page, boxes.first.rows)), 60);
     expect(!(await layout(page)).touch, 'the controls stay after the controller was used');
 
     // Past the dead zone the stick steers, inside it not.
@@ -285,8 +299,7 @@ await withBrowser(webDir, async (browser, url) => {
     await pad.stick(0.5, 0);
     await seen(page, 'KeyRight', inside, 'the stick past its dead zone seen by the game');
     await pad.stick(0, 0);
-    const left = await pollsWith(page, 'KeyLeft');
-    await pressUntil(Pad.Left, 'the D-pad held left seen by the game', async () => (await pollsWith(page, 'KeyLeft')) > left);
+    await tapPad(button(Pad.Left), 'KeyLeft');
 
     // Y pauses and goes on.
     await pressUntil(Pad.Y, 'the pause sign by Y', () => page.$eval('#pause', (p) => !p.hidden));
@@ -303,8 +316,7 @@ await withBrowser(webDir, async (browser, url) => {
     expect(await pollsWith(page, 'KeyRight') === afterOut, 'a button of a controller plugged out still steers');
     await pad.button(Pad.Right, false);
     await pad.plug(true);
-    const up = await pollsWith(page, 'KeyUp');
-    await pressUntil(Pad.Up, 'the D-pad held up seen once plugged in again', async () => (await pollsWith(page, 'KeyUp')) > up);
+    await tapPad(button(Pad.Up), 'KeyUp');
     expect(errors.length === 0, `errors on the page: ${errors.join('; ')}`);
     await page.close();
   });
