@@ -91,7 +91,7 @@ web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 web: deps web-deps web/node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S . -B build/emscripten -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	$(WEB_ENV) cmake --build build/emscripten
-	cp web/index.html web/zorblix.js web/manifest.webmanifest $(SYNTH)/dist/js-synthesizer.min.js $(SYNTH)/dist/js-synthesizer.worklet.min.js $(WEB)/
+	cp web/index.html web/zorblix.js web/controls.js web/manifest.webmanifest $(SYNTH)/dist/js-synthesizer.min.js $(SYNTH)/dist/js-synthesizer.worklet.min.js $(WEB)/
 	cp $(SYNTH)/externals/libfluidsynth-2.4.6.js $(WEB)/libfluidsynth.js
 	cp $(SOUNDFONT) $(WEB)/soundfont.sf2
 	mkdir -p $(WEB)/demos && cp bench/play.demo $(WEB)/demos/
@@ -110,10 +110,12 @@ serve: web
 
 # make serve's server on a small folder; the page in Debian's Chromium,
 # headless: the title menu, level 1, and the committed demo's hash against
-# the desktop program's.
+# the desktop program's; then the page by touch on a phone and with a game
+# controller.
 test-web: web build
 	node tests/web/serve_test.mjs
 	node tests/web/page_test.mjs $(WEB) $(GAME)
+	node tests/web/touch_test.mjs $(WEB)
 
 # The benchmarks, by hand: the tick and drawing headless, then presenting
 # through the SDL backend (in a virtual 1280 x 800 screen when no display is set).

@@ -1,5 +1,6 @@
 // The page around the game: the canvas, the keyboard, the sounds and the
-// music, and the pause sign and the volume bar. The game itself
+// music, and the pause sign and the volume bar; the touch controls, the
+// game controllers and the footer's help are web/controls.js's. The game itself
 // (zorblix-game.js and .wasm) calls in through Module.zorblix and decides
 // what the port's keys do; see src/platform/web/web_backend.cpp. What the
 // page must know of it (the port's keys, the input states, the volume bar's
@@ -42,12 +43,10 @@
     de: {
       name: 'Deutsch', press: 'Taste drücken', full: 'Vollbild', square: 'Quadratische Pixel', shape: '4:3-Bild',
       music: 'Musik', effects: 'Effekte', muted: 'Stumm', switchTitle: 'Die Wörter des Spiels auf Deutsch',
-      help: 'Pfeiltasten, Ziffernblock oder K J H L steuern · Enter wählt · Esc verlässt · P hält an · − + Musik · [ ] Effekte · M stumm',
     },
     en: {
       name: 'English', press: 'Press a key', full: 'Full screen', square: 'Square pixels', shape: '4:3 picture',
       music: 'Music', effects: 'Effects', muted: 'Muted', switchTitle: 'The game\'s words in English',
-      help: 'Arrows, numeric pad or K J H L steer · Enter chooses · Esc leaves · P pauses · − + music · [ ] effects · M mutes',
     },
   };
   function browserLanguage() {
@@ -62,7 +61,6 @@
   const words = pageWords[language];
   const other = language === 'de' ? 'en' : 'de';
   document.documentElement.lang = language;
-  $('help').textContent = words.help;
   $('fullscreen').textContent = words.full;
   $('language').textContent = pageWords[other].name;
   $('language').title = pageWords[other].switchTitle + ' (?lang=' + other + ' for a link)';
@@ -119,6 +117,8 @@
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
+  // The touch controls coming or going, or the footer wrapping anew.
+  if (window.ResizeObserver) new ResizeObserver(() => fit()).observe($('stage'));
   $('fullscreen').addEventListener('click', () => toggleFullScreen());
   $('aspect').addEventListener('click', () => {
     settings.aspect = !settings.aspect;
@@ -127,7 +127,7 @@
   });
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else $('stage').requestFullscreen().catch(() => {});
+    else $('play').requestFullscreen().catch(() => {});
   }
 
   // ---- Sound -------------------------------------------------------------
@@ -250,7 +250,10 @@
   // The port's keys go to it too, and it says what to show.
   let keyIndex = new Map();
   function watchKeys(codes) { keyIndex = new Map(codes.map((c, i) => [c, i])); }
-  function releaseKeys() { if (Module._zx_release_keys) Module._zx_release_keys(); }
+  function releaseKeys() {
+    controls.letGo();
+    if (Module._zx_release_keys) Module._zx_release_keys();
+  }
   // An input state pressed or let go directly, by its name in the key map
   // ("KeyLeft", "KeyEnter", ...): for controls that are no keys.
   function press(state, down) {
@@ -261,8 +264,17 @@
   let pausedNow = false;
   function showPause(on) {
     pausedNow = on;
+    // The game lets go of everything held when it pauses; so do the controls.
+    if (on) controls.letGo();
     $('pause').hidden = !on;
     if (audio) (on ? audio.suspend() : audio.resume()).catch(() => {});
+  }
+  // The pause sign is measured in the game's pixels as the picture shows them.
+  if (window.ResizeObserver) {
+    new ResizeObserver(() => {
+      $('picture').style.setProperty('--px', screen.clientWidth / 320 + 'px');
+      $('picture').style.setProperty('--py', screen.clientHeight / 200 + 'px');
+    }).observe(screen);
   }
   document.addEventListener('visibilitychange', () => {
     if (Module._zx_page_changed_visibility) Module._zx_page_changed_visibility(document.hidden ? 1 : 0);
@@ -290,6 +302,7 @@
 
   let started = false;
   window.addEventListener('keydown', (e) => {
+    controls.keyUsed();
     if (!started) {
       if (e.ctrlKey || e.altKey || e.metaKey) return;
       e.preventDefault();
@@ -377,7 +390,13 @@
   const timeDemo = params.get('timedemo');
   const play = params.get('play');
 
+  // A tap or a click starts the page too: either lets sound play.
+  window.addEventListener('pointerup', (e) => {
+    if (started || e.button > 0 || $('foot').contains(e.target)) return;
+    start();
+  });
   function start() {
+    if (started) return;
     started = true;
     wanted = true;
     $('sign').hidden = true;
@@ -410,6 +429,9 @@
     }, (e) => say(String(e.message || e)));
   }
 
+  // The touch controls, the game controllers and the footer's help (web/controls.js).
+  const controls = window.zorblixControls({ language, press, start, started: () => started, layoutChanged: fit });
+
   window.Module = {
     zorblix: {
       watchKeys, present, playWave, playMusic, stopMusic, showCursor, waitUntil, showPause, showBar, toggleFullScreen,
@@ -430,9 +452,10 @@
     printErr: (text) => console.warn(text),
     onRuntimeInitialized: () => {
       port = JSON.parse(Module.UTF8ToString(Module._zx_port()));
+      controls.portKnown(port);
       ready = true;
       if (timeDemo) start();
-      else $('sign').textContent = words.press;
+      else $('sign').textContent = controls.startWords() || words.press;
       run();
     },
   };
@@ -448,6 +471,8 @@
     return Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length);
   };
   window.zorblixPress = press;
+  // How many of the game's looks at the keys have seen an input state (by name).
+  window.zorblixPollsWith = (state) => (port && Module._zx_polls_with ? Module._zx_polls_with(port.states[state]) : 0);
   window.zorblixPixels = () => Array.from(sourceContext.getImageData(0, 0, 320, 200).data);
 
   // ---- Loading ------------------------------------------------------------

@@ -41,6 +41,10 @@ struct VolumeBar {
 // Does what a volume key asks (the command is MusicDown to Mute).
 VolumeBar ChangeVolume(Volumes& volumes, PortCommand command);
 
+// Game controllers: the left stick steers only past this part of its way,
+// so a stick at rest never drifts (the desktop's is StickDeadZone of 32767).
+constexpr double PadDeadZone = 10000.0 / 32767.0;
+
 // The sound mix, on the desktop and on the page: the waves at a fifth of
 // their level, so that a pile of chomps fits beside a loud passage of the
 // music; then the whole brought up twice and held under 1.5 dB below full

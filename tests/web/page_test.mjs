@@ -4,7 +4,8 @@
 // pixel (the opening's music heard on the way), and a tap moves its choice,
 // as does an input state the page presses itself;
 // Enter starts level 1, the hero moves when steered, P and a hidden tab
-// pause, the volume keys are kept. The game speaks German to a German
+// pause (and a key tapped meanwhile is not the game's), the volume keys are
+// kept. The game speaks German to a German
 // browser and English to others, and the page's switch and ?lang= choose.
 // The opening's 1 ms waits last 1 ms. The page can be installed, and after a
 // first visit plays offline, music and all; a new build replaces the old.
@@ -12,86 +13,16 @@
 //   node tests/web/page_test.mjs build/web build/release/src/zorblix
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join, resolve } from 'node:path';
+import { check, expect, menuBoxShown, readBmp, root, sleep, startServer, until, withBrowser } from './browser.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const { startServer } = await import(join(root, 'web/serve.mjs'));
 const { writeServiceWorker } = await import(join(root, 'web/write_service_worker.mjs'));
-const puppeteer = createRequire(join(root, 'web/package.json'))('puppeteer-core');
 
 const webDir = resolve(process.argv[2] || join(root, 'build/web'));
 const desktop = resolve(process.argv[3] || join(root, 'build/release/src/zorblix'));
 
-// A 24-bit bottom-up BMP as rows of 0xRRGGBB from the top.
-function readBmp(path) {
-  const b = readFileSync(path);
-  const offset = b.readUInt32LE(10), w = b.readInt32LE(18), h = b.readInt32LE(22), bits = b.readUInt16LE(28);
-  if (b.toString('latin1', 0, 2) !== 'BM' || bits !== 24 || h <= 0) throw new Error(`${path}: not a 24-bit bottom-up BMP`);
-  const stride = Math.ceil((w * 3) / 4) * 4;
-  const rows = [];
-  for (let y = 0; y < h; ++y) {
-    const at = offset + (h - 1 - y) * stride;
-    const row = [];
-    for (let x = 0; x < w; ++x) row.push((b[at + x * 3 + 2] << 16) | (b[at + x * 3 + 1] << 8) | b[at + x * 3]);
-    rows.push(row);
-  }
-  return { w, h, rows };
-}
-
-// Whether the menu box of these rows stands at (74, 115) on the page's canvas.
-function menuBoxShown(page, rows) {
-  return page.evaluate((rows) => {
-    const p = window.zorblixPixels();
-    for (let y = 0; y < rows.length; ++y)
-      for (let x = 0; x < rows[y].length; ++x) {
-        if (rows[y][x] === 0x008080) continue;  // the picture's transparent colour
-        const i = ((115 + y) * 320 + 74 + x) * 4;
-        if (((p[i] << 16) | (p[i + 1] << 8) | p[i + 2]) !== rows[y][x]) return false;
-      }
-    return true;
-  }, rows);
-}
-
-const results = [];
-async function check(name, body) {
-  const started = Date.now();
-  try {
-    await body();
-    results.push(true);
-    console.log(`PASS ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-  } catch (e) {
-    results.push(false);
-    console.log(`FAIL ${name}: ${e.message}`);
-  }
-}
-function expect(ok, message) {
-  if (!ok) throw new Error(message);
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-async function until(what, probe, seconds) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`${what}: not within ${seconds} s`);
-    await sleep(100);
-  }
-}
-
-const { server, url } = await startServer(webDir);
-const profile = mkdtempSync(join(tmpdir(), 'zorblix-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required', '--lang=en-US'],
-});
-
-try {
+await withBrowser(webDir, async (browser, url) => {
   await check('the title menu, then level 1 with the hero moving', async () => {
     const page = await browser.newPage();
     const errors = [];
@@ -155,8 +86,11 @@ try {
     expect(moved, `the hero stayed at ${before.x}, ${before.y}`);
 
     // P pauses and goes on; so does hiding the tab. The bonus-item clock
-    // counts the ticks: it stands still while paused.
+    // counts the ticks: it stands still while paused. Esc tapped in the
+    // pause, as a key and as a control of the page, is not for the game: it
+    // would end the game at the first look after the pause.
     const clock = async () => (await trace()).FruitClock;
+    const escSeen = () => page.evaluate(() => window.zorblixPollsWith('KeyEscape'));
     const hide = (hidden) => page.evaluate((hidden) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
       document.dispatchEvent(new Event('visibilitychange'));
@@ -165,14 +99,19 @@ try {
       ['P', () => page.keyboard.press('p'), () => page.keyboard.press('p')],
       ['a hidden tab', () => hide(true), () => hide(false)],
     ]) {
+      const escBefore = await escSeen();
       await pause();
       await until(`the pause sign for ${how}`, () => page.$eval('#pause', (p) => !p.hidden), 60);
       const stopped = await clock();
+      await page.keyboard.press('Escape');
+      await pressState('KeyEscape');
       // Standing still is seen over a while; a slow machine only makes it surer.
       await sleep(600);
       expect(await clock() === stopped, `ticks ran while paused by ${how}`);
       await resume();
-      await until(`play going on after ${how}`, async () => (await clock()) > stopped, 60);
+      await until(`play going on after ${how}`, async () => (await clock()) > stopped + 10, 60);
+      expect(await escSeen() === escBefore, `Esc tapped in the pause by ${how} reached the game`);
+      expect((await trace()).Level === 1, `the game left level 1 after the pause by ${how}`);
     }
 
     // The volume keys: two steps down, kept for the next visit.
@@ -235,7 +174,8 @@ try {
     // The switch: a German browser asks for English, and keeps it.
     const { context, page } = await open(['de-DE', 'de']);
     await until('the switch', () => page.$eval('#language', (b) => b.textContent === 'English'), 60);
-    expect(/Pfeiltasten/.test(await page.$eval('#help', (h) => h.textContent)), 'the help is not German');
+    // The help is written from the program's keys once it has loaded.
+    await until('the German help', () => page.$eval('#help', (h) => /Pfeiltasten/.test(h.textContent)), 60);
     await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#language')]);
     const switched = await menuLanguage(page);
     expect(switched === 'en', `after the switch the menu is in ${switched}`);
@@ -339,12 +279,4 @@ try {
     expect(/must come from this site/.test(text), `the page said: ${text}`);
     await page.close();
   });
-} finally {
-  await browser.close();
-  server.close();
-  rmSync(profile, { recursive: true, force: true });
-}
-
-const failed = results.filter((ok) => !ok).length;
-console.log(`${results.length - failed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+});

@@ -7,7 +7,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -45,6 +47,12 @@ struct StateKey {
   InputState State;
   int Code;  // its place in AllKeyCodes
 };
+
+// The port's commands as the page names them, in PortCommand's order.
+constexpr const char* CommandNames[] = {"toGame", "close", "fullScreen", "pause", "musicDown",
+                                        "musicUp", "effectsDown", "effectsUp", "mute", "screenshot"};
+constexpr int PortCommandCount = static_cast<int>(std::size(CommandNames));
+static_assert(PortCommandCount == static_cast<int>(PortCommand::Screenshot) + 1, "a name for every command");
 
 class WebBackend;
 WebBackend* TheBackend = nullptr;  // the one the page's key events go to
@@ -87,12 +95,13 @@ class WebBackend final : public Backend {
   // One of the port's keys (numbered as PortKeys), which the page passes on
   // without acting on it.
   void PortKey(int index) {
-    if (index < 0 || index >= static_cast<int>(PortKeys().size())) return;
-    const PortCommand command = PortKeys()[index].Command;
+    if (index >= 0 && index < static_cast<int>(PortKeys().size())) Command(PortKeys()[index].Command);
+  }
+  // What a port key asks, or the page's own button for it (pause, mute).
+  void Command(PortCommand command) {
     switch (command) {
       case PortCommand::Pause:
-        pausedByKey_ = !pausedByKey_;
-        PauseChanged();
+        TogglePause();
         break;
       case PortCommand::FullScreen:
         zx_toggle_full_screen();
@@ -141,8 +150,13 @@ class WebBackend final : public Backend {
     InputStates held = pressed_;
     for (const StateKey& k : stateKeys_)
       if (held_[k.Code]) held.set(k.State);
-    return taps_.Poll(held);
+    const InputStates seen = taps_.Poll(held);
+    for (int s = 0; s < InputStateCount; ++s) pollsWith_[s] += seen[s];
+    return seen;
   }
+
+  // How many polls have seen the state so far: what the page's tests ask.
+  long long PollsWith(int state) const { return state >= 0 && state < InputStateCount ? pollsWith_[state] : 0; }
 
   void PlayWave(int wave) override { zx_play_wave(wave); }
   void PlayMusic(const std::string& file) override { zx_play_music(file.c_str()); }
@@ -152,6 +166,7 @@ class WebBackend final : public Backend {
   // Paused time does not count: the sleep ends as long after its start as
   // asked, plus the pause.
   void Sleep(int ms) override {
+    if (mode_ == Mode::Play) mode_ = Mode::Sequence;  // the title menu's sleeps are still the menu
     double end = Now() + std::max(ms, 0);
     for (double now = Now(); now < end; now = Now()) {
       if (Paused()) {
@@ -167,10 +182,14 @@ class WebBackend final : public Backend {
   void ShowCursor(bool show) override { zx_show_cursor(show); }
 
   // The title menu waits for a key: the page gets the time meanwhile.
-  void WaitForInput() override { zx_wait_until(Now() + MenuRestMs); }
+  void WaitForInput() override {
+    mode_ = Mode::TitleMenu;
+    zx_wait_until(Now() + MenuRestMs);
+  }
 
   // The rhythm starts anew after a pause.
   void WaitForNextTick() override {
+    mode_ = Mode::Play;
     WhilePaused();
     const std::int64_t due = rhythm_.Due(NowNs());
     if (due > NowNs()) zx_wait_until(static_cast<double>(due) / 1e6);
@@ -190,6 +209,16 @@ class WebBackend final : public Backend {
 
   bool Paused() const { return pausedByKey_ || hidden_; }
 
+  // P, Pause, the pad's pause button or the page's: everything pauses but
+  // the title menu, which waits for a key anyway; pressed again, play goes on.
+  void TogglePause() {
+    if (pausedByKey_)
+      pausedByKey_ = false;
+    else if (mode_ != Mode::TitleMenu)
+      pausedByKey_ = true;
+    PauseChanged();
+  }
+
   void PauseChanged() {
     zx_show_pause(Paused());
     if (Paused()) ReleaseKeys();
@@ -198,6 +227,7 @@ class WebBackend final : public Backend {
   void WhilePaused() {
     if (!Paused()) return;
     while (Paused()) emscripten_sleep(static_cast<unsigned>(PauseSliceMs));
+    taps_.Clear();  // keys and controls tapped in the pause were not meant for the game
     rhythm_.Forget();
   }
 
@@ -219,12 +249,20 @@ class WebBackend final : public Backend {
   }
 
   TickRhythm rhythm_;
+  // What the game does, as the backend sees it from the calls it gets.
+  enum class Mode {
+    Sequence,   // a sequence that sleeps as it goes (the opening, the story), inside a tick or before the first
+    Play,       // a level is played: between two ticks
+    TitleMenu,  // the title menu waits for a key
+  };
+  Mode mode_ = Mode::Sequence;
   Volumes volumes_;
   bool pausedByKey_ = false;
   bool hidden_;
   std::vector<bool> held_;  // by AllKeyCodes' numbers
   InputStates pressed_;     // by the page itself
   TapLatch taps_;
+  std::array<long long, InputStateCount> pollsWith_{};
   std::vector<unsigned char> rgba_;
   std::vector<StateKey> stateKeys_;
   const KeyBinding* mappedFor_ = nullptr;
@@ -248,6 +286,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zx_port_key(int index) {
   if (TheBackend) TheBackend->PortKey(index);
 }
 
+// A command of the port by its number (see "commands" in PageTable): the
+// page's own pause and mute buttons, a controller's pause button.
+extern "C" EMSCRIPTEN_KEEPALIVE void zx_port_command(int command) {
+  if (TheBackend && command >= 0 && command < PortCommandCount) TheBackend->Command(static_cast<PortCommand>(command));
+}
+
+// How many of the game's polls of the keys have seen the input state: what
+// the page's tests look at to know a control reached the game (or did not).
+extern "C" EMSCRIPTEN_KEEPALIVE double zx_polls_with(int state) {
+  return TheBackend ? static_cast<double>(TheBackend->PollsWith(state)) : 0;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void zx_page_changed_visibility(int hidden) {
   if (TheBackend) TheBackend->PageHidden(hidden != 0);
 }
@@ -261,12 +311,31 @@ std::string PageTable(std::span<const KeyBinding> keyMap) {
     const PortKey& k = PortKeys()[i];
     if (k.Command == PortCommand::Close || k.Command == PortCommand::Screenshot) continue;
     json << (first ? "" : ",") << "{\"code\":\"" << k.Code << "\",\"modifier\":\""
-         << modifiers[static_cast<int>(k.Modifier)] << "\",\"index\":" << i << '}';
+         << modifiers[static_cast<int>(k.Modifier)] << "\",\"index\":" << i << ",\"command\":\""
+         << CommandNames[static_cast<int>(k.Command)] << "\"}";
     first = false;
   }
-  json << "],\"states\":{";
+  json << "],\"commands\":{";
+  for (int c = 0; c < PortCommandCount; ++c) json << (c ? "," : "") << '"' << CommandNames[c] << "\":" << c;
+  json << "},\"states\":{";
   for (std::size_t i = 0; i < keyMap.size(); ++i)
     json << (i ? "," : "") << '"' << keyMap[i].Name << "\":" << static_cast<int>(keyMap[i].State);
+  // Each state's keys, by the browser's first name of each.
+  json << "},\"stateKeys\":{";
+  for (std::size_t i = 0; i < keyMap.size(); ++i) {
+    json << (i ? "," : "") << '"' << keyMap[i].Name << "\":[";
+    bool firstKey = true;
+    for (int key : keyMap[i].Keys)
+      if (const auto codes = CodesOfVirtualKey(key); !codes.empty()) {
+        json << (firstKey ? "" : ",") << '"' << codes[0] << '"';
+        firstKey = false;
+      }
+    json << ']';
+  }
+  json << "},\"pad\":{\"buttons\":[";
+  for (std::size_t i = 0; i < PagePadButtons().size(); ++i)
+    json << (i ? "," : "") << '[' << PagePadButtons()[i].Button << ',' << static_cast<int>(PagePadButtons()[i].State) << ']';
+  json << "],\"pause\":" << PagePadPauseButton << ",\"deadZone\":" << PadDeadZone;
   json << "},\"volumeBarMs\":" << VolumeBarMs << ",\"mix\":{\"wavesShare\":" << SoundMix::WavesShare
        << ",\"synthGain\":" << SoundMix::SynthGain << ",\"musicLevel\":" << SoundMix::PageMusicLevel
        << ",\"makeup\":" << SoundMix::Makeup << ",\"ceilingDb\":" << SoundMix::CeilingDb

@@ -22,9 +22,11 @@ struct WebOptions {
 std::unique_ptr<Backend> MakeWebBackend(const WebOptions& options);
 
 // What the page needs of the program, as JSON: the port's keys it passes
-// on (their browser names, modifiers and numbers), the input states by name
-// (which the page may press itself), the volume bar's time and the sound
-// mix's levels.
+// on (their browser names, modifiers, numbers and commands), the port's
+// commands by name (for its own buttons), the input states by name (which
+// the page may press itself) with the keys that hold them (for the page's
+// help), the game controllers' buttons and dead zone, the volume bar's time
+// and the sound mix's levels.
 std::string PageTable(std::span<const KeyBinding> keyMap);
 
 // The browser's names of the keys (KeyboardEvent.code) of a Windows
@@ -33,3 +35,13 @@ std::string PageTable(std::span<const KeyBinding> keyMap);
 std::span<const std::string_view> CodesOfVirtualKey(int virtualKey);
 // Every key name of the table, each once, in the table's order.
 std::span<const std::string_view> AllKeyCodes();
+
+// A game controller's button on the page, by its number in the browser's
+// standard layout, and the input state it holds. The D-pad and the left
+// stick (past PadDeadZone) steer, A or Start is Enter, B or Back is Esc.
+struct PagePadButton {
+  int Button;
+  InputState State;
+};
+std::span<const PagePadButton> PagePadButtons();
+constexpr int PagePadPauseButton = 3;  // Y, as on the desktop: the port's, never the game's

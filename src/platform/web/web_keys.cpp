@@ -1,6 +1,7 @@
 // The keyboard of the page: the key map's Windows virtual-key codes as the
 // browser names the keys (KeyboardEvent.code), which name the key's place,
-// not what it types, as SDL's scancodes do on the desktop.
+// not what it types, as SDL's scancodes do on the desktop. And the page's
+// game controllers: the desktop's buttons by the browser's numbers.
 #include <array>
 
 #include "platform/web/web_backend.h"
@@ -45,7 +46,18 @@ constexpr auto AllCodes = [] {
   return all;
 }();
 
+// The buttons of a controller in the browser's standard layout
+// (Gamepad.buttons), as the desktop maps them.
+constexpr PagePadButton PadButtons[] = {
+    {12, KeyUp},   {13, KeyDown},     // the D-pad
+    {14, KeyLeft}, {15, KeyRight},
+    {0, KeyEnter}, {9, KeyEnter},     // A, Start
+    {1, KeyEscape}, {8, KeyEscape},   // B, Back
+};
+
 }  // namespace
+
+std::span<const PagePadButton> PagePadButtons() { return PadButtons; }
 
 std::span<const std::string_view> CodesOfVirtualKey(int virtualKey) {
   for (const KeyCodes& k : Table)
