@@ -41,9 +41,11 @@ struct VolumeBar {
 // Does what a volume key asks (the command is MusicDown to Mute).
 VolumeBar ChangeVolume(Volumes& volumes, PortCommand command);
 
-// Game controllers: the left stick steers only past this part of its way,
-// so a stick at rest never drifts (the desktop's is StickDeadZone of 32767).
-constexpr double PadDeadZone = 10000.0 / 32767.0;
+// Game controllers: the left stick steers only past a third of its way
+// (StickDeadZone of SDL's 32767; PadDeadZone of the browser's 1), so a stick
+// at rest never drifts, on the desktop and on the page alike.
+constexpr int StickDeadZone = 10000;
+constexpr double PadDeadZone = StickDeadZone / 32767.0;
 
 // The sound mix, on the desktop and on the page: the waves at a fifth of
 // their level, so that a pile of chomps fits beside a loud passage of the

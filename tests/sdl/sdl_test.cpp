@@ -533,8 +533,6 @@ TEST(Gamepad, SteersLikeTheKeysAndComesAndGoesAtAnyTime) {
     if (c.Button >= 0) SDL_JoystickSetVirtualButton(stick, c.Button, 0);
   }
   EXPECT_EQ(StatesOfPadButton(SDL_CONTROLLER_BUTTON_A), StatesOfPadButton(SDL_CONTROLLER_BUTTON_START));
-  // The page's controllers steer past the same point of the stick's way.
-  EXPECT_DOUBLE_EQ(PadDeadZone * 32767.0, StickDeadZone);
   // One button pauses, and it is none that the menu takes as Enter or Esc.
   int pausing = 0;
   for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/input_states.h"
+#include "platform/port.h"
 
 union SDL_Event;
 
@@ -11,7 +12,6 @@ struct SdlPads;
 struct SdlPadsCloser {
   void operator()(SdlPads* pads) const;
 };
-constexpr int StickDeadZone = 10000;  // of 32767: a third of the stick's way
 std::unique_ptr<SdlPads, SdlPadsCloser> OpenPads();
 // A controller plugged in or out.
 void HandlePadEvent(SdlPads& pads, const SDL_Event& event);
