@@ -11,6 +11,7 @@
 #include "core/catalogue.h"
 #include "core/numbers.h"
 #include "core/words.h"
+#include "formats/text.h"
 #include "platform/key_names.h"
 #include "platform/user_files.h"
 
@@ -38,12 +39,6 @@ const std::vector<SettingRow> SettingRows = [] {
 }();
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
 
 // The names of a list, parted by spaces.
 std::vector<std::string_view> NamesIn(std::string_view list) {
