@@ -122,7 +122,7 @@ constexpr TemporaryPattern TemporaryPatterns[] = {
 // to it for this long: writing a picture or the settings takes a moment.
 constexpr auto UnwrittenFor = std::chrono::hours(1);
 
-bool AllDigits(std::string_view s) { return !s.empty() && s.size() <= 9 && s.find_first_not_of("0123456789") == std::string_view::npos; }
+bool AllDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
 // Whether a name is a temporary file of one of the patterns, and the id of
 // the program that wrote it (0 when the pattern has none).
@@ -140,7 +140,7 @@ bool IsTemporary(std::string_view name, long& owner) {
     if (p.Count != (dash != std::string_view::npos)) continue;
     if (p.Count && !AllDigits(rest.substr(dash + 1))) continue;
     const std::string_view id = rest.substr(0, dash);
-    if (!AllDigits(id)) continue;
+    if (!AllDigits(id) || id.size() > 9) continue;  // no program id is longer
     owner = std::stol(std::string(id));
     if (owner > 0) return true;
   }

@@ -25,8 +25,8 @@
 
 #include "platform/port.h"
 #include "platform/sdl/sdl_music.h"
-#include "platform/user_files.h"
 #include "platform/tell.h"
+#include "platform/user_files.h"
 
 namespace {
 
@@ -288,12 +288,9 @@ std::string LoadSoundFont(fluid_synth_t* synth, const std::vector<SoundFontChoic
     bool absent = false;
     std::string why = choice.Source == SoundFontChoice::Named ? "" : LookOverSoundFont(choice.Path, absent);
     if (absent && choice.Source == SoundFontChoice::System) continue;
-    if (!why.empty()) {
-    } else if (fluid_synth_sfload(synth, choice.Path.c_str(), 1) == FLUID_FAILED) {
+    if (why.empty() && fluid_synth_sfload(synth, choice.Path.c_str(), 1) == FLUID_FAILED)
       why = "is not a SoundFont that can be played";
-    } else {
-      return choice.Path;
-    }
+    if (why.empty()) return choice.Path;
     if (choice.Source == SoundFontChoice::Named) throw SoundFontError("the SoundFont " + choice.Path + " " + why);
     Tell("the SoundFont " + choice.Path +
          (choice.Source == SoundFontChoice::Environment ? " (from SDL_SOUNDFONTS) "

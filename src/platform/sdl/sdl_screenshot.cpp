@@ -19,8 +19,8 @@
 #include "formats/png.h"
 #include "platform/sdl/sdl_scale.h"
 #include "platform/sdl/sdl_screenshot.h"
-#include "platform/user_files.h"
 #include "platform/tell.h"
+#include "platform/user_files.h"
 
 std::string PicturesFolder() {
   if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures == '/') return pictures;
@@ -58,8 +58,9 @@ std::string SaveScreenshot(const Surface& surface, bool aspect, const std::strin
   localtime_r(&when, &local);
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
   for (int n = 1; n < 1000; ++n) {
-    const std::string path =
-        (std::filesystem::path(folder) / ("zorblix-" + std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png")).string();
+    std::string name = "zorblix-" + std::string(stamp);
+    if (n > 1) name.append("-").append(std::to_string(n));
+    const std::string path = (std::filesystem::path(folder) / name.append(".png")).string();
     FileError why;
     if (WriteUserFile(path, bytes, why, Existing::Keep)) return path;
     if (why.Fault != FileFault::Taken) {
