@@ -28,13 +28,13 @@ bool SameDemo(const Demo& a, const Demo& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Demo demo;
   try {
-    demo = ParseDemo(std::string_view(reinterpret_cast<const char*>(data), size));
+    demo = ParseDemo(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.demo");
   } catch (const DemoError&) {
     return 0;
   }
   const std::string text = DemoText(demo);
   try {
-    if (!SameDemo(demo, ParseDemo(text))) Found("a demo written back reads as another demo", text);
+    if (!SameDemo(demo, ParseDemo(text, "written.demo"))) Found("a demo written back reads as another demo", text);
   } catch (const DemoError& e) {
     Found(e.what(), text);
   }

@@ -15,9 +15,9 @@ namespace {
 constexpr int Level = 7;
 constexpr int MaxLine = 640;  // a level has 640 lines; no error can be past them
 
-// "level7.inc, line N: why", with N from 1 to 640.
+// "level7.inc:N: why", with N from 1 to 640.
 bool NamesFileAndLine(const std::string& message) {
-  const std::string head = "level7.inc, line ";
+  const std::string head = "level7.inc:";
   if (message.compare(0, head.size(), head) != 0) return false;
   std::size_t at = head.size(), digits = 0;
   int line = 0;

@@ -5,6 +5,7 @@
 
 #include "formats/po.h"
 #include "platform/embedded.h"
+#include "platform/user_files.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ Words Load(std::string_view code) {
     const PoCatalogue po = ParsePo({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
     for (const PoEntry& e : po.Entries) words.Texts.emplace(e.Context, e.Text);
   } catch (const PoError& e) {
-    throw std::runtime_error(path + ": " + e.what());
+    throw FileProblemError({path, e.Line, e.Why});
   }
   return words;
 }

@@ -1,12 +1,10 @@
 #include "formats/png.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <span>
 
@@ -74,36 +72,6 @@ bool EncodePng(const Image& image, std::string& bytes, std::string& error) {
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-bool WritePng(const std::string& path, const Image& image, std::string& error) {
-  std::string bytes;
-  if (!EncodePng(image, bytes, error)) {
-    error = "cannot write " + path + ": " + error;
-    return false;
-  }
-  // A temporary name of this program's own, so that two programs writing
-  // one picture never write into one file.
-  const std::string temporary = path + ".part-" + std::to_string(getpid());
-  bool written = false;
-  {
-    File f(std::fopen(temporary.c_str(), "wb"));
-    if (!f) {
-      error = "cannot write " + path + ": " + std::strerror(errno);
-      return false;
-    }
-    written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() && std::fflush(f.get()) == 0;
-    if (!written) error = std::strerror(errno);
-  }
-  std::error_code ec;
-  if (written) std::filesystem::rename(temporary, path, ec);
-  if (!written || ec) {
-    if (ec) error = ec.message();
-    error = "cannot write " + path + ": " + error;
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
   return true;
 }
 

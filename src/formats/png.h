@@ -8,10 +8,9 @@
 #include "formats/image.h"
 
 // The PNG file of the picture, in memory; false with the reason in error.
+// Whoever saves it writes the bytes (the player's pictures through
+// WriteUserFile, platform/user_files.h, which never leaves one half-written).
 bool EncodePng(const Image& image, std::string& bytes, std::string& error);
-// Writes through a temporary file beside path and a rename, so a picture is never half-written.
-// On failure returns false and says why in error (nothing is left behind).
-bool WritePng(const std::string& path, const Image& image, std::string& error);
 // Reads an 8-bit RGB or RGBA PNG (an RGBA one with Alpha); false with the reason in error on anything else or a broken file.
 bool ReadPng(const std::string& path, Image& image, std::string& error);
 // The same from a PNG file's bytes in memory (the program's embedded icons); name is for the error.

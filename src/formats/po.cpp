@@ -2,15 +2,11 @@
 
 #include <set>
 
+#include "formats/text.h"
+
 namespace {
 
-[[noreturn]] void Fail(int line, const std::string& why) { throw PoError("line " + std::to_string(line) + ": " + why); }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+[[noreturn]] void Fail(int line, const std::string& why) { throw PoError(line, why); }
 
 // A quoted string, the whole of s, with its escapes undone.
 std::string Unquote(std::string_view s, int line) {
@@ -35,24 +31,6 @@ std::string Unquote(std::string_view s, int line) {
 }
 
 }  // namespace
-
-std::string PoCatalogue::HeaderField(std::string_view name) const {
-  for (std::size_t at = 0; at < Header.size();) {
-    std::size_t end = Header.find('\n', at);
-    if (end == std::string::npos) end = Header.size();
-    const std::string_view line = std::string_view(Header).substr(at, end - at);
-    if (line.size() > name.size() && line.substr(0, name.size()) == name && line[name.size()] == ':')
-      return std::string(Trim(line.substr(name.size() + 1)));
-    at = end + 1;
-  }
-  return "";
-}
-
-const PoEntry* PoCatalogue::Find(std::string_view context) const {
-  for (const PoEntry& e : Entries)
-    if (e.Context == context) return &e;
-  return nullptr;
-}
 
 PoCatalogue ParsePo(std::string_view text) {
   PoCatalogue po;

@@ -27,16 +27,14 @@ struct PoEntry {
 struct PoCatalogue {
   std::vector<PoEntry> Entries;  // in file order, the header left out
   std::string Header;            // the header's msgstr
-
-  // The header field ("Language"), or "" when there is none.
-  std::string HeaderField(std::string_view name) const;
-  // The entry of a context, or nullptr.
-  const PoEntry* Find(std::string_view context) const;
 };
 
-// Thrown with "line N: what is wrong".
+// Thrown with "line N: what is wrong"; whoever read the file names it
+// with the line ("en.po:N: what is wrong").
 struct PoError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  PoError(int line, const std::string& why) : std::runtime_error("line " + std::to_string(line) + ": " + why), Line(line), Why(why) {}
+  int Line;
+  std::string Why;
 };
 
 // Reads a catalogue; refuses anything it cannot read exactly, an entry

@@ -54,7 +54,7 @@ std::string Quoted(std::string_view line) {
 std::string LevelFileName(int level) { return "level" + std::to_string(level) + ".inc"; }
 
 [[noreturn]] void Fail(const std::string& file, int line, const std::string& what) {
-  throw LevelError(file + ", line " + std::to_string(line) + ": " + what);
+  throw LevelError({file, line, what});
 }
 
 // The most of a file the reader ever needs: 640 lines of at most
@@ -82,10 +82,9 @@ bool NextLine(std::string_view& text, std::string_view& line, const std::string&
 void LoadLevelFile(MazeStore& store, int level) {
   const std::string file = LevelFileName(level);
   // A folder or a device under the level's name is refused before it is opened.
-  if (const std::string why = WhyNotARegularFile(file); !why.empty())
-    throw LevelError(file + ": cannot open the level file (" + why + ")");
+  if (const FileError why = WhyNotARegularFile(file)) throw LevelError({file, 0, "cannot open the level file (" + why.What + ")"});
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw LevelError(file + ": cannot open the level file (" + std::strerror(errno) + ")");
+  if (!in) throw LevelError({file, 0, std::string("cannot open the level file (") + std::strerror(errno) + ")"});
   ReadLevel(in, file, store, level);
 }
 

@@ -7,12 +7,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/user_files.h"
+
 struct Game;
 class MazeStore;
 
-// A level file that is missing, unreadable or malformed: names the file and the line.
-struct LevelError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A level file that is missing, unreadable or malformed: names the file and
+// the line ("level3.inc:12: what"), or the file alone when it cannot be read.
+struct LevelError : FileProblemError {
+  using FileProblemError::FileProblemError;
 };
 
 // The ten cell codes the hero and the ghosts may walk on: empty, power

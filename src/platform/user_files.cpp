@@ -8,32 +8,50 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+
+#include "platform/tell.h"
 
 std::string FileProblem::Text() const {
   return Path + ":" + (Line > 0 ? std::to_string(Line) + ":" : "") + " " + What;
 }
 
-std::string WhyNotARegularFile(const std::string& path) {
-  struct stat info {};
-  if (path.empty()) return "has no name";
-  if (stat(path.c_str(), &info) != 0) return std::strerror(errno);
-  if (S_ISDIR(info.st_mode)) return "is a folder";
-  if (!S_ISREG(info.st_mode)) return "is not a regular file";
-  return "";
+FileProblemError::FileProblemError(FileProblem problem)
+    : std::runtime_error(problem.Text()), Problem(std::move(problem)) {}
+
+namespace {
+
+// The fault of a system's error number, with its words.
+FileError SystemError(int number) {
+  const FileFault fault = number == ENOENT ? FileFault::Missing
+                          : number == EEXIST ? FileFault::Taken
+                          : number == EISDIR ? FileFault::Folder
+                                             : FileFault::System;
+  return {fault, std::strerror(number)};
 }
 
-bool ReadUserFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& error) {
+}  // namespace
+
+FileError WhyNotARegularFile(const std::string& path) {
+  struct stat info {};
+  if (path.empty()) return {FileFault::NoName, "has no name"};
+  if (stat(path.c_str(), &info) != 0) return SystemError(errno);
+  if (S_ISDIR(info.st_mode)) return {FileFault::Folder, "is a folder"};
+  if (!S_ISREG(info.st_mode)) return {FileFault::NotRegular, "is not a regular file"};
+  return {};
+}
+
+bool ReadUserFile(const std::string& path, std::size_t limit, std::string& bytes, FileError& error) {
   bytes.clear();
   error = WhyNotARegularFile(path);
-  if (!error.empty()) return false;
+  if (error) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = std::strerror(errno);
+    error = SystemError(errno);
     return false;
   }
   // Read in pieces until the end, so the limit holds even when the file
@@ -44,12 +62,12 @@ bool ReadUserFile(const std::string& path, std::size_t limit, std::string& bytes
     if (bytes.size() > limit) break;
   }
   if (in.bad()) {
-    error = std::string("cannot be read (") + std::strerror(errno) + ")";
+    error = {FileFault::System, std::string("cannot be read (") + std::strerror(errno) + ")"};
   } else if (bytes.size() > limit) {
-    error = "is larger than " + std::to_string(limit) + " bytes";
+    error = {FileFault::TooLarge, "is larger than " + std::to_string(limit) + " bytes"};
   }
-  if (!error.empty()) bytes.clear();
-  return error.empty();
+  if (error) bytes.clear();
+  return !error;
 }
 
 namespace {
@@ -85,17 +103,57 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-// The program id in a temporary file's name ("NAME.part-PID-N"), or 0 when
-// the name is not one of ours.
-long TemporaryOwner(std::string_view name) {
-  const std::size_t mark = name.rfind(TemporaryMark);
-  if (mark == std::string_view::npos || mark == 0) return 0;
-  std::string_view rest = name.substr(mark + TemporaryMark.size());
-  const std::size_t dash = rest.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
-  const auto digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
-  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)) || dash > 9) return 0;
-  return std::stol(std::string(rest.substr(0, dash)));
+// The names of the temporary files that this program and its earlier
+// versions wrote beside a file: NAME, then the mark, then (for most) the
+// writing program's id and perhaps a count.
+struct TemporaryPattern {
+  std::string_view Mark;
+  bool Id;     // the program's id follows the mark
+  bool Count;  // and then "-N"
+};
+constexpr TemporaryPattern TemporaryPatterns[] = {
+    {TemporaryMark, true, true},  // today's: NAME.part-PID-N
+    {".new-", true, false},       // the settings written by an earlier version: settings.conf.new-PID
+    {".png.part-", true, false},  // a picture written by an earlier version: NAME.png.part-PID
+    {".png.part", false, false},  // and by the first: NAME.png.part, one name for every program
+};
+
+// A temporary file that names no program is stale once nothing has written
+// to it for this long: writing a picture or the settings takes a moment.
+constexpr auto UnwrittenFor = std::chrono::hours(1);
+
+bool AllDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
+
+// Whether a name is a temporary file of one of the patterns, and the id of
+// the program that wrote it (0 when the pattern has none).
+bool IsTemporary(std::string_view name, long& owner) {
+  for (const TemporaryPattern& p : TemporaryPatterns) {
+    const std::size_t mark = name.rfind(p.Mark);
+    if (mark == std::string_view::npos || mark == 0) continue;
+    std::string_view rest = name.substr(mark + p.Mark.size());
+    owner = 0;
+    if (!p.Id) {
+      if (rest.empty()) return true;
+      continue;
+    }
+    const std::size_t dash = rest.find('-');
+    if (p.Count != (dash != std::string_view::npos)) continue;
+    if (p.Count && !AllDigits(rest.substr(dash + 1))) continue;
+    const std::string_view id = rest.substr(0, dash);
+    if (!AllDigits(id) || id.size() > 9) continue;  // no program id is longer
+    owner = std::stol(std::string(id));
+    if (owner > 0) return true;
+  }
+  return false;
+}
+
+// Whether a temporary file is left over: its program no longer runs (EPERM:
+// it runs, as another user), or, without one named, nothing writes to it.
+bool IsStale(const std::filesystem::directory_entry& entry, long owner) {
+  if (owner > 0) return owner != getpid() && kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH;
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(entry.path(), ec);
+  return !ec && std::filesystem::file_time_type::clock::now() - written > UnwrittenFor;
 }
 
 }  // namespace
@@ -115,19 +173,19 @@ std::string LinkTarget(const std::string& path) {
   return at;
 }
 
-bool WriteUserFile(const std::string& path, std::string_view bytes, std::string& error, Existing existing) {
-  const auto fail = [&](const std::string& why) {
-    error = (path.empty() ? std::string("a file with no name") : path) + ": " + why;
+bool WriteUserFile(const std::string& path, std::string_view bytes, FileError& error, Existing existing) {
+  const auto fail = [&](FileError why) {
+    error = {why.Fault, (path.empty() ? std::string("a file with no name") : path) + ": " + why.What};
     return false;
   };
-  error.clear();
-  if (path.empty()) return fail("has no name");
+  error = {};
+  if (path.empty()) return fail({FileFault::NoName, "has no name"});
   const std::string target = LinkTarget(path);
   struct stat old {};
   const bool exists = stat(target.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) return fail("is a folder");
-  if (exists && !S_ISREG(old.st_mode)) return fail("is not a regular file");
-  if (exists && existing == Existing::Keep) return fail(std::strerror(EEXIST));
+  if (exists && S_ISDIR(old.st_mode)) return fail({FileFault::Folder, "is a folder"});
+  if (exists && !S_ISREG(old.st_mode)) return fail({FileFault::NotRegular, "is not a regular file"});
+  if (exists && existing == Existing::Keep) return fail(SystemError(EEXIST));
 
   // A name no other write uses: this program's id and a count.
   static std::atomic<unsigned> count{0};
@@ -136,9 +194,10 @@ bool WriteUserFile(const std::string& path, std::string_view bytes, std::string&
   for (int tries = 0; fd < 0 && tries < 100; ++tries) {
     temporary = target + std::string(TemporaryMark) + std::to_string(getpid()) + "-" + std::to_string(count++);
     fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return fail(std::strerror(errno));
+    if (fd < 0 && errno != EEXIST) return fail(SystemError(errno));
   }
-  if (fd < 0) return fail(std::strerror(EEXIST));
+  // Every temporary name taken (the folder's, not the file's): no fault of the name asked for.
+  if (fd < 0) return fail({FileFault::System, std::strerror(EEXIST)});
 
   int why = 0;
   if (exists) {
@@ -158,7 +217,7 @@ bool WriteUserFile(const std::string& path, std::string_view bytes, std::string&
   }
   if (why) {
     unlink(temporary.c_str());
-    return fail(std::strerror(why));
+    return fail(SystemError(why));
   }
   return true;
 }
@@ -168,10 +227,8 @@ int RemoveStaleTemporaries(const std::string& folder, std::string_view prefix) {
   int removed = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
-    const long owner = TemporaryOwner(name);
-    if (owner <= 0 || owner == getpid() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    // A program that still runs may be writing it (EPERM: it runs, as another user).
-    if (kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+    long owner = 0;
+    if (name.compare(0, prefix.size(), prefix) != 0 || !IsTemporary(name, owner) || !IsStale(entry, owner)) continue;
     struct stat info {};
     if (lstat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(entry.path().c_str()) == 0)
       ++removed;
@@ -217,11 +274,11 @@ bool OutputFile::Flush() {
   return Check();
 }
 
-bool TellWriteErrors(const char* program, std::initializer_list<std::string> errors) {
+bool TellWriteErrors(std::initializer_list<std::string> errors) {
   bool any = false;
   for (const std::string& error : errors)
     if (!error.empty()) {
-      std::cerr << program << ": " << error << '\n';
+      Tell(error);
       any = true;
     }
   return any;

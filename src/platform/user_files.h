@@ -5,10 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
-// A problem with a file the player can replace, as a reader reports it:
+// A problem with a file the player can replace, as every reader reports it:
 // "path:line: what", or "path: what" when it is about the whole file (line 0).
 struct FileProblem {
   std::string Path;
@@ -17,14 +18,39 @@ struct FileProblem {
   std::string Text() const;
 };
 
-// "" when path names a regular file (after links) that can be opened; else
-// why not, as a player can read it: "is a folder", "is not a regular file",
-// or the system's reason ("No such file or directory").
-std::string WhyNotARegularFile(const std::string& path);
+// A reader's refusal of a whole file, thrown; what() is the problem's text.
+struct FileProblemError : std::runtime_error {
+  explicit FileProblemError(FileProblem problem);
+  FileProblem Problem;
+};
+
+// Why a file could not be read or written: the program decides by Fault (a
+// settings file that is not there is no problem, a picture's name that is
+// taken is passed over), the player reads What.
+enum class FileFault {
+  None,
+  NoName,      // an empty path
+  Missing,     // no file of that name (ENOENT)
+  Folder,      // a folder stands under the name
+  NotRegular,  // a device, a pipe, a socket
+  TooLarge,    // over the reader's limit
+  Taken,       // a file has the name already, and is not to be replaced
+  System,      // any other reason the system gives
+};
+struct FileError {
+  FileFault Fault = FileFault::None;
+  std::string What;  // "" when nothing is wrong
+  explicit operator bool() const { return Fault != FileFault::None; }
+};
+
+// Nothing when path names a regular file (after links) that can be opened;
+// else why not, as a player can read it: "is a folder", "is not a regular
+// file", or the system's reason ("No such file or directory").
+FileError WhyNotARegularFile(const std::string& path);
 
 // Reads a whole regular file of at most limit bytes. False, with the reason
 // in error, for anything else; bytes is then empty.
-bool ReadUserFile(const std::string& path, std::size_t limit, std::string& bytes, std::string& error);
+bool ReadUserFile(const std::string& path, std::size_t limit, std::string& bytes, FileError& error);
 
 // One write of a file for the player — the settings, a screenshot — that
 // never leaves it half-written. The bytes go to a temporary file beside it
@@ -32,11 +58,12 @@ bool ReadUserFile(const std::string& path, std::size_t limit, std::string& bytes
 // then takes the name in one rename. A link keeps being a link: the file it
 // leads to is written. An existing file keeps its mode and owner; a new one
 // gets 0666 less the umask, as any file the player makes. With Keep, an
-// existing file is never replaced: the write fails with "File exists".
+// existing file is never replaced: the write fails with "File exists"
+// (FileFault::Taken), even when another program takes the name meanwhile.
 // False on any failure, with "path: the system's reason" in error (the path
 // as the caller gave it); then no temporary file is left behind.
 enum class Existing { Replace, Keep };
-bool WriteUserFile(const std::string& path, std::string_view bytes, std::string& error,
+bool WriteUserFile(const std::string& path, std::string_view bytes, FileError& error,
                    Existing existing = Existing::Replace);
 
 // The file a path leads to through its links (the path itself when it is no
@@ -44,9 +71,11 @@ bool WriteUserFile(const std::string& path, std::string_view bytes, std::string&
 std::string LinkTarget(const std::string& path);
 
 // Removes the temporary files that a write into folder left when it was
-// killed before its rename: only names of our pattern (for names starting
-// with prefix, "" for any), and only those whose program no longer runs.
-// Returns how many were removed.
+// killed before its rename: only names of the patterns this program and its
+// earlier versions wrote (NAME.part-PID-N, NAME.new-PID, NAME.png.part-PID,
+// NAME.png.part), for names starting with prefix ("" for any), and only
+// those whose program no longer runs, or, for a name without a program id,
+// that nothing has written to for an hour. Returns how many were removed.
 int RemoveStaleTemporaries(const std::string& folder, std::string_view prefix = "");
 
 // Holds a lock for a read-modify-write of the file at path, so that two
@@ -89,6 +118,6 @@ class OutputFile {
   std::string path_, error_;
 };
 
-// After the game: tells on stderr, after "program: ", every write error
-// that is not "" (a demo or trace written only in part). True if there was one.
-bool TellWriteErrors(const char* program, std::initializer_list<std::string> errors);
+// After the game: tells every write error that is not "" (a demo or trace
+// written only in part). True if there was one.
+bool TellWriteErrors(std::initializer_list<std::string> errors);

@@ -2,8 +2,6 @@
 // started from.
 #include "shell/data_folder.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -25,13 +23,14 @@ constexpr const char* Marker = "level1.inc";
 // tree was moved to.
 constexpr const char* BesideProgram[] = {"data", "../share/games/zorblix"};
 
-// "" when the folder holds the first level as a file; else why not. A file
-// that is simply missing is the usual case and says nothing more.
-std::string WhyNoData(const std::string& folder) {
+// Nothing when the folder holds the first level as a file; else why not. A
+// file that is simply missing is the usual case and says nothing more.
+FileError WhyNoData(const std::string& folder) {
   const std::string marker = (fs::path(folder) / Marker).string();
-  const std::string why = WhyNotARegularFile(marker);
-  if (why.empty() || why == std::strerror(ENOENT)) return why;
-  return marker + (why.starts_with("is ") ? " " + why : " cannot be read (" + why + ")");
+  FileError why = WhyNotARegularFile(marker);
+  if (!why || why.Fault == FileFault::Missing) return why;
+  why.What = marker + (why.What.starts_with("is ") ? " " + why.What : " cannot be read (" + why.What + ")");
+  return why;
 }
 
 }  // namespace
@@ -50,12 +49,12 @@ DataSearch FindDataFolder(const DataPlaces& places) {
   DataSearch search;
   for (const std::string& folder : DataFolders(places)) {
     search.Tried.push_back(folder);
-    const std::string why = WhyNoData(folder);
-    if (why.empty()) {
+    const FileError why = WhyNoData(folder);
+    if (!why) {
       search.Found = folder;
       break;
     }
-    if (why != std::strerror(ENOENT)) search.Refused.push_back(why);
+    if (why.Fault != FileFault::Missing) search.Refused.push_back(why.What);
   }
   return search;
 }

@@ -21,8 +21,8 @@ int StateByName(std::string_view name) {
   return -1;
 }
 
-[[noreturn]] void Refuse(int line, const std::string& why) {
-  throw DemoError("line " + std::to_string(line) + ": " + why);
+[[noreturn]] void Refuse(const std::string& path, int line, const std::string& why) {
+  throw DemoError({path, line, why});
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ std::string DemoText(const Demo& demo) {
   return text + "end\n";
 }
 
-Demo ParseDemo(std::string_view text) {
+Demo ParseDemo(std::string_view text, const std::string& path) {
   Demo demo;
   std::vector<std::string_view> lines;
   for (std::size_t at = 0; at < text.size();) {
@@ -57,13 +57,13 @@ Demo ParseDemo(std::string_view text) {
     lines.push_back(line);
     at = end + 1;
   }
-  if (lines.empty() || lines[0] != Magic) Refuse(1, "not a Zorblix demo (it must begin with \"zorblix-demo 1\")");
+  if (lines.empty() || lines[0] != Magic) Refuse(path, 1, "not a Zorblix demo (it must begin with \"zorblix-demo 1\")");
   bool seed = false, tick = false, ended = false;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const int no = static_cast<int>(i + 1);
     std::string_view line = lines[i];
     if (ended) {
-      if (!line.empty()) Refuse(no, "nothing may follow \"end\"");
+      if (!line.empty()) Refuse(path, no, "nothing may follow \"end\"");
       continue;
     }
     if (line.empty() || line[0] == '#') continue;
@@ -73,21 +73,21 @@ Demo ParseDemo(std::string_view text) {
     if (head == "end" && rest.empty()) {
       ended = true;
     } else if (head == "seed") {
-      if (seed || !demo.Runs.empty() || !ParseNumber(rest, demo.Seed)) Refuse(no, "bad seed line");
+      if (seed || !demo.Runs.empty() || !ParseNumber(rest, demo.Seed)) Refuse(path, no, "bad seed line");
       seed = true;
     } else if (head == "tick-ms") {
-      if (tick || !demo.Runs.empty() || !ParseTickMs(rest, demo.TickMs)) Refuse(no, "bad tick-ms line");
+      if (tick || !demo.Runs.empty() || !ParseTickMs(rest, demo.TickMs)) Refuse(path, no, "bad tick-ms line");
       tick = true;
     } else {
       KeyRun run;
-      if (!ParseNumber(head, run.Polls) || run.Polls < 1) Refuse(no, "expected a count of polls, \"seed\", \"tick-ms\" or \"end\"");
-      if (rest.empty()) Refuse(no, "the input states are missing (\"-\" for none)");
+      if (!ParseNumber(head, run.Polls) || run.Polls < 1) Refuse(path, no, "expected a count of polls, \"seed\", \"tick-ms\" or \"end\"");
+      if (rest.empty()) Refuse(path, no, "the input states are missing (\"-\" for none)");
       if (rest != "-") {
         for (std::size_t at = 0; at <= rest.size();) {
           std::size_t plus = rest.find('+', at);
           if (plus == std::string_view::npos) plus = rest.size();
           const int state = StateByName(rest.substr(at, plus - at));
-          if (state < 0) Refuse(no, "unknown input state \"" + std::string(rest.substr(at, plus - at)) + "\"");
+          if (state < 0) Refuse(path, no, "unknown input state \"" + std::string(rest.substr(at, plus - at)) + "\"");
           run.States.set(state);
           at = plus + 1;
         }
@@ -95,21 +95,17 @@ Demo ParseDemo(std::string_view text) {
       demo.Runs.push_back(run);
     }
   }
-  if (!seed) Refuse(static_cast<int>(lines.size()), "the seed line is missing");
-  if (!ended) Refuse(static_cast<int>(lines.size()), "the demo is truncated (no \"end\")");
+  if (!seed) Refuse(path, static_cast<int>(lines.size()), "the seed line is missing");
+  if (!ended) Refuse(path, static_cast<int>(lines.size()), "the demo is truncated (no \"end\")");
   return demo;
 }
 
 Demo LoadDemo(const std::string& path) {
   // Hours of play make a few megabytes; anything far larger, or not a
   // regular file (a folder, /dev/zero), is no demo and is not read.
-  std::string text, why;
-  if (!ReadUserFile(path, MaxDemoBytes, text, why)) throw DemoError("cannot open " + path + " (" + why + ")");
-  try {
-    return ParseDemo(text);
-  } catch (const DemoError& e) {
-    throw DemoError(path + ": " + e.what());
-  }
+  std::string text;
+  if (FileError why; !ReadUserFile(path, MaxDemoBytes, text, why)) throw DemoError({path, 0, "cannot open (" + why.What + ")"});
+  return ParseDemo(text, path);
 }
 
 RecordingBackend::RecordingBackend(Backend& inner, OutputFile out, std::uint64_t seed, double tickMs)

@@ -34,12 +34,13 @@ struct Demo {
   std::vector<KeyRun> Runs;
 };
 
-// A file that is not a demo: names the line.
-struct DemoError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A file that is not a demo: names the file and the line ("play.demo:3: what").
+struct DemoError : FileProblemError {
+  using FileProblemError::FileProblemError;
 };
 
-Demo ParseDemo(std::string_view text);
+// Reads a demo's text; path names it in a DemoError.
+Demo ParseDemo(std::string_view text, const std::string& path);
 // The demo as its file holds it; ParseDemo reads it back as the same demo.
 std::string DemoText(const Demo& demo);
 std::string DemoHeader(std::uint64_t seed, double tickMs);  // the first three lines

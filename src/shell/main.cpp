@@ -12,6 +12,7 @@
 #include "core/words.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_music.h"
+#include "platform/tell.h"
 #include "shell/data_folder.h"
 #include "shell/run.h"
 #include "shell/settings.h"
@@ -118,12 +119,13 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ok = false;
     }
     if (!ok) {
-      std::cerr << "zorblix: unknown option or bad value: " << a << "\n\n" << Usage;
+      Tell("unknown option or bad value: " + std::string(a));
+      std::cerr << '\n' << Usage;
       return kRefused;
     }
   }
   if (!o.Run.TimeDemo.empty() + !o.Run.Play.empty() + !o.Run.Record.empty() > 1) {
-    std::cerr << "zorblix: --record, --play and --timedemo exclude each other\n";
+    Tell("--record, --play and --timedemo exclude each other");
     return kRefused;
   }
   o.Run.TickMs = o.Sdl.TickMs;
@@ -144,8 +146,7 @@ void KeepChanges(const std::string& path, Settings kept, SdlOptions& o) {
   if (path.empty()) return;
   o.Changed = [path, kept, before = static_cast<const Settings&>(o)](const Settings& now) mutable {
     std::string error;
-    if (!KeepChangedSettings(path, before, now, kept, error))
-      std::cerr << "zorblix: the settings are not kept: " << error << '\n';
+    if (!KeepChangedSettings(path, before, now, kept, error)) Tell("the settings are not kept: " + error);
     before = now;
   };
 }
@@ -153,7 +154,7 @@ void KeepChanges(const std::string& path, Settings kept, SdlOptions& o) {
 // The folder of the level files and music, or "" after saying why there is none.
 std::string FindData(const std::string& named) {
   const DataSearch data = FindDataFolder(ThisProgramsDataPlaces(named));
-  if (data.Found.empty()) std::cerr << "zorblix: " << DataNotFoundMessage(data, !named.empty()) << '\n';
+  if (data.Found.empty()) Tell(DataNotFoundMessage(data, !named.empty()));
   return data.Found;
 }
 
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
   hooks.FindData = [&] { return FindData(options.Data); };
   hooks.OpenBackend = [&](double tickMs) {
     // A broken setting is said once, and the game starts with its default.
-    for (const FileProblem& problem : settings.Problems) std::cerr << "zorblix: " << problem.Text() << '\n';
+    for (const FileProblem& problem : settings.Problems) Tell(problem);
     KeepChanges(settingsPath, settings.Values, options.Sdl);
     options.Sdl.TickMs = tickMs;
     return MakeSdlBackend(options.Sdl);

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <utility>
 
 #include "core/game.h"
 #include "maze/maze.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/tell.h"
 #include "platform/user_files.h"
 #include "shell/demo.h"
 #include "shell/shell.h"
@@ -28,7 +28,7 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
     if (hooks.Refuse)
       hooks.Refuse(why);
     else
-      std::cerr << "zorblix: " << why << '\n';
+      Tell(why);
   };
 
   // A demo is read whole, and refused, before anything runs.
@@ -148,7 +148,7 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
     if (hooks.TimeDemoDone) hooks.TimeDemoDone(ticks, seconds, hash);
   }
   // A demo or trace that could not be written fully is no success.
-  if (TellWriteErrors("zorblix", {recorder ? recorder->WriteError() : std::string(), trace.Error()}) && status == 0)
+  if (TellWriteErrors({recorder ? recorder->WriteError() : std::string(), trace.Error()}) && status == 0)
     status = kCannotGoOn;
   return status;
 }

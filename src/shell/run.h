@@ -41,7 +41,7 @@ struct RunHooks {
   // May throw std::exception, which the run refuses with.
   std::function<std::unique_ptr<Backend>(double tickMs)> OpenBackend;
   // Says why the run cannot start (a bad demo, no display, a file that
-  // cannot be written); by default "zorblix: why" on the error stream.
+  // cannot be written); by default told on the error stream (platform/tell.h).
   std::function<void(const std::string& why)> Refuse;
   // The game while it runs, and nullptr after; the ticks run so far, after each.
   std::function<void(const Game* game)> Playing;

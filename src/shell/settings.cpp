@@ -1,9 +1,7 @@
 #include "shell/settings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,6 +11,7 @@
 #include "core/catalogue.h"
 #include "core/numbers.h"
 #include "core/words.h"
+#include "formats/text.h"
 #include "platform/key_names.h"
 #include "platform/user_files.h"
 
@@ -20,12 +19,6 @@ namespace {
 constexpr std::string_view BindingComment =
     "more keys for an input state, by name: A to Z, 0 to 9, F1 to F12, Up, Down, Left, Right, Space, Enter, "
     "Tab, Backspace, Insert, Delete, Home, End, PageUp, PageDown, Keypad0 to Keypad9";
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
 
 // The names of a list, parted by spaces.
 std::vector<std::string_view> NamesIn(std::string_view list) {
@@ -107,9 +100,9 @@ std::string KnownLanguage(std::string_view value) {
 // A SoundFont that is not there: the music looks for one as if the line were not there.
 std::string UsableSoundFont(std::string_view value) {
   if (value.empty()) return {};
-  const std::string why = WhyNotARegularFile(std::string(value));
-  if (why.empty()) return {};
-  return "soundfont \"" + Shown(value) + "\" cannot be used (" + why +
+  const FileError why = WhyNotARegularFile(std::string(value));
+  if (!why) return {};
+  return "soundfont \"" + Shown(value) + "\" cannot be used (" + why.What +
          "): the SoundFont is looked for as if the line were not there";
 }
 
@@ -345,13 +338,15 @@ SettingsRead ParseSettings(std::string_view text, const std::string& path) {
 namespace {
 
 // The file's text; false with what is wrong when it cannot be read or is
-// too large. A file that is not there is empty.
-bool ReadSettingsText(const std::string& path, std::string& text, FileProblem& problem) {
-  std::string why;
-  if (ReadUserFile(path, MaxSettingsBytes, text, why)) return true;
-  if (why == std::strerror(ENOENT)) return true;
-  if (why.rfind("is larger", 0) != 0 && why.rfind("cannot be read", 0) != 0) why = "cannot be read (" + why + ")";
-  problem = {path, 0, why};
+// too large. A file that is not there is empty, and missing says so.
+bool ReadSettingsText(const std::string& path, std::string& text, FileProblem& problem, bool& missing) {
+  FileError why;
+  const bool read = ReadUserFile(path, MaxSettingsBytes, text, why);
+  missing = why.Fault == FileFault::Missing;
+  if (read || missing) return true;
+  // "is larger than ..." and "cannot be read (...)" say it already.
+  const bool said = why.Fault == FileFault::TooLarge || why.What.starts_with("cannot be read");
+  problem = {path, 0, said ? why.What : "cannot be read (" + why.What + ")"};
   return false;
 }
 
@@ -363,7 +358,8 @@ SettingsRead ReadSettings(const std::string& path) {
   RemoveStaleTemporaries(target.parent_path().empty() ? "." : target.parent_path().string(), target.filename().string());
   std::string text;
   FileProblem problem;
-  if (ReadSettingsText(path, text, problem)) return ParseSettings(text, path);
+  bool missing = false;
+  if (ReadSettingsText(path, text, problem, missing)) return ParseSettings(text, path);
   problem.What += ": the defaults are used";
   SettingsRead read;
   read.Problems.push_back(problem);
@@ -409,13 +405,16 @@ bool WriteSetting(const std::string& path, const SettingRow& row, const Settings
   // Another program changing the file meanwhile waits, so neither change is lost.
   const UserFileLock lock(path);
   std::string text;
-  if (FileProblem problem; !ReadSettingsText(path, text, problem)) {
+  bool missing = false;
+  if (FileProblem problem; !ReadSettingsText(path, text, problem, missing)) {
     error = problem.Text();
     return false;
   }
   // A new file lists every setting with what it means.
-  const bool exists = !text.empty() || std::filesystem::exists(path, ec);
-  return WriteUserFile(path, exists ? RewriteSetting(text, row, values) : NewFile(values), error);
+  FileError why;
+  if (WriteUserFile(path, missing ? NewFile(values) : RewriteSetting(text, row, values), why)) return true;
+  error = why.What;
+  return false;
 }
 
 bool KeepChangedSettings(const std::string& path, const Settings& before, const Settings& now, Settings& kept,

@@ -23,10 +23,10 @@ TEST(Png, WrittenPictureReadsBackPixelForPixel) {
       {2, 2, {0x00000000, 0xffffcc00, 0x80123456, 0xff0000ff}, true},
   };
   for (const Image& image : pictures) {
-    std::string error;
+    std::string error, bytes;
     const fs::path path = Temp("round.png");
-    ASSERT_TRUE(WritePng(path.string(), image, error)) << error;
-    EXPECT_FALSE(fs::exists(path.string() + ".part"));
+    ASSERT_TRUE(EncodePng(image, bytes, error)) << error;
+    std::ofstream(path, std::ios::binary) << bytes;
     Image read;
     ASSERT_TRUE(ReadPng(path.string(), read, error)) << error;
     EXPECT_EQ(read.Width, image.Width);
@@ -39,11 +39,8 @@ TEST(Png, WrittenPictureReadsBackPixelForPixel) {
 
 TEST(Png, BrokenFilesAreRefusedWithTheReasonAndLeaveThePictureAlone) {
   Image image{2, 2, {1, 2, 3, 4}};
-  std::string error;
-  const fs::path good = Temp("good.png");
-  ASSERT_TRUE(WritePng(good.string(), image, error));
-  std::ifstream in(good, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::string error, bytes;
+  ASSERT_TRUE(EncodePng(image, bytes, error)) << error;
   // file contents, words the error must hold
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", "not a PNG"},
@@ -62,17 +59,17 @@ TEST(Png, BrokenFilesAreRefusedWithTheReasonAndLeaveThePictureAlone) {
   }
   EXPECT_FALSE(ReadPng(Temp("none.png").string(), image, error));
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
-  fs::remove(good);
 }
 
-TEST(Png, UnwritablePlaceOrWrongSizeFailsAndLeavesNothing) {
-  std::string error;
-  EXPECT_FALSE(WritePng((Temp("no-such-folder") / "x.png").string(), {1, 1, {0}}, error));
-  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-  const fs::path path = Temp("size.png");
-  EXPECT_FALSE(WritePng(path.string(), {2, 2, {0, 0, 0}}, error));
-  EXPECT_FALSE(fs::exists(path));
-  EXPECT_FALSE(fs::exists(path.string() + ".part"));
+TEST(Png, APictureWhoseSizeDoesNotMatchItsPixelsIsNotEncoded) {
+  // width, height, pixels
+  const Image wrong[] = {{2, 2, {0, 0, 0}}, {0, 1, {}}, {1, -1, {0}}, {3, 1, {0, 0, 0, 0}}};
+  for (const Image& image : wrong) {
+    std::string error, bytes = "left over";
+    EXPECT_FALSE(EncodePng(image, bytes, error)) << image.Width << " x " << image.Height;
+    EXPECT_EQ(error, "the picture's size does not match its pixels");
+    EXPECT_EQ(bytes, "");
+  }
 }
 
 }  // namespace

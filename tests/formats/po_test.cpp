@@ -22,8 +22,7 @@ TEST(Po, ReadsEntriesWithTheirHeaderEscapesAndContinuedStrings) {
       "msgid \"Ähem .. \"\n"
       "msgstr \"Ahem \"\n"
       "   \"\\\"so\\\" \\\\ .. \"\n");
-  EXPECT_EQ(po.HeaderField("Language"), "en");
-  EXPECT_EQ(po.HeaderField("Lang"), "");
+  EXPECT_EQ(po.Header, "Language: en\nContent-Type: text/plain; charset=UTF-8\n");
   ASSERT_EQ(po.Entries.size(), 2u);
   EXPECT_EQ(po.Entries[0].Context, "menu.quit");
   EXPECT_EQ(po.Entries[0].Id, "beenden");
@@ -31,8 +30,8 @@ TEST(Po, ReadsEntriesWithTheirHeaderEscapesAndContinuedStrings) {
   EXPECT_EQ(po.Entries[0].Line, 8);
   EXPECT_EQ(po.Entries[1].Id, "Ähem .. ");
   EXPECT_EQ(po.Entries[1].Text, "Ahem \"so\" \\ .. ");  // the trailing blank kept
-  EXPECT_EQ(po.Find("story.1"), &po.Entries[1]);
-  EXPECT_EQ(po.Find("story.2"), nullptr);
+  EXPECT_EQ(po.Entries[1].Context, "story.1");
+  EXPECT_EQ(po.Entries[1].Line, 11);
 }
 
 TEST(Po, RefusesWhatItCannotReadExactlyWithTheLine) {

@@ -3,6 +3,7 @@
 // line is wider on the screen, in the game's font, than its German line.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "core/words.h"
@@ -16,6 +17,13 @@ PoCatalogue Catalogue(const std::string& code) {
   const auto bytes = FindEmbedded("languages/" + code + ".po");
   if (!bytes) throw std::runtime_error("no catalogue " + code);
   return ParsePo({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+}
+
+// A catalogue's entries by where their texts stand, as the game keeps them.
+std::map<std::string, const PoEntry*> ByContext(const PoCatalogue& po) {
+  std::map<std::string, const PoEntry*> entries;
+  for (const PoEntry& e : po.Entries) entries.emplace(e.Context, &e);
+  return entries;
 }
 
 // Texts that stand in pictures: the art generator fits them to their
@@ -35,33 +43,39 @@ TEST(Words, TheProgramCarriesGermanFirstAndEnglish) {
 
 TEST(Words, EveryLanguageTranslatesEveryGermanTextAsItStandsNow) {
   const PoCatalogue german = Catalogue("de");
+  const auto germanTexts = ByContext(german);
   ASSERT_GT(german.Entries.size(), 60u);
   for (const PoEntry& e : german.Entries) EXPECT_EQ(e.Id, e.Text) << "de.po line " << e.Line << ": German is the original";
   for (const std::string& code : Languages()) {
     SCOPED_TRACE(code + ".po");
     const PoCatalogue po = Catalogue(code);
-    EXPECT_EQ(po.HeaderField("Language"), code);
+    const auto texts = ByContext(po);
+    // The header's own line for the language, as translators' tools write it.
+    EXPECT_NE(("\n" + po.Header).find("\nLanguage: " + code + "\n"), std::string::npos) << po.Header;
     for (const PoEntry& de : german.Entries) {
-      const PoEntry* e = po.Find(de.Context);
-      if (!e) {
+      const auto found = texts.find(de.Context);
+      if (found == texts.end()) {
         ADD_FAILURE() << de.Context << " has no text";
         continue;
       }
+      const PoEntry* e = found->second;
       // A translation made from an older German text is out of date.
       EXPECT_EQ(e->Id, de.Text) << de.Context << " (line " << e->Line << ") translates another German text";
       EXPECT_FALSE(e->Text.empty()) << de.Context;
     }
-    for (const PoEntry& e : po.Entries) EXPECT_TRUE(german.Find(e.Context)) << e.Context << " stands nowhere in the game";
+    for (const PoEntry& e : po.Entries) EXPECT_TRUE(germanTexts.contains(e.Context)) << e.Context << " stands nowhere in the game";
   }
 }
 
 TEST(Words, NoLineIsWiderOnTheScreenThanItsGermanLine) {
   const BitmapFont& font = CanvasFont(8);
   const PoCatalogue german = Catalogue("de");
+  const auto germanTexts = ByContext(german);
   for (const std::string& code : Languages())
     for (const PoEntry& e : Catalogue(code).Entries) {
-      const PoEntry* de = german.Find(e.Context);
-      if (!de || InAPicture(e.Context)) continue;
+      const auto found = germanTexts.find(e.Context);
+      if (found == germanTexts.end() || InAPicture(e.Context)) continue;
+      const PoEntry* de = found->second;
       EXPECT_LE(font.TextWidth(e.Text), font.TextWidth(de->Text))
           << code << " " << e.Context << ": \"" << e.Text << "\" is wider than \"" << de->Text << "\"";
     }

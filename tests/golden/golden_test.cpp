@@ -20,6 +20,7 @@
 #include "core/words.h"
 #include "formats/png.h"
 #include "game_fixture.h"
+#include "platform/user_files.h"
 #include "shell/demo.h"
 #include "shell/shell.h"
 
@@ -332,6 +333,15 @@ std::string FirstDifference(const Outcome& want, const Outcome& got) {
 
 fs::path FramePath(const std::string& name) { return GoldenDir / "frames" / (name + ".png"); }
 
+// A frame saved as PNG, as the game saves a screenshot; false with the reason in error.
+bool SavePng(const std::string& path, const Image& image, std::string& error) {
+  std::string bytes;
+  if (!EncodePng(image, bytes, error)) return false;
+  FileError why;
+  if (!WriteUserFile(path, bytes, why)) error = why.What;
+  return !why;
+}
+
 // Compares a frame with its picture; on a difference writes the frame, the
 // expected picture and a picture of the differing pixels (red, over the
 // expected picture dimmed) and says where they are.
@@ -352,9 +362,9 @@ std::string CompareFrame(const std::string& name, const Image& got) {
     }
   }
   fs::create_directories(FailureDir);
-  WritePng(base.string() + ".png", got, error);
-  WritePng(base.string() + ".expected.png", want, error);
-  WritePng(base.string() + ".diff.png", diff, error);
+  SavePng(base.string() + ".png", got, error);
+  SavePng(base.string() + ".expected.png", want, error);
+  SavePng(base.string() + ".diff.png", diff, error);
   return name + ": " + std::to_string(differing) + " pixels differ; see " + base.string() + ".png, " + base.string() +
          ".expected.png and " + base.string() + ".diff.png";
 }
@@ -379,7 +389,7 @@ void CheckFrames(const std::vector<FrameRule>& rules, const Replay& replay) {
     if (Mode() == "bless") {
       std::string error;
       fs::create_directories(FramePath(r.Name).parent_path());
-      EXPECT_TRUE(WritePng(FramePath(r.Name).string(), frame->second, error)) << error;
+      EXPECT_TRUE(SavePng(FramePath(r.Name).string(), frame->second, error)) << error;
     }
     if (const std::string mismatch = CompareFrame(r.Name, frame->second); !mismatch.empty()) ADD_FAILURE() << mismatch;
   }

@@ -139,10 +139,12 @@ TEST_P(LevelFiles, LoadOrRefuseWholly) {
       FAIL() << "no error";
     } catch (const LevelError& e) {
       const std::string message = e.what();
-      EXPECT_NE(message.find("level" + std::to_string(c.Level) + ".inc"), std::string::npos) << message;
-      if (c.Line > 0) {
-        EXPECT_NE(message.find("line " + std::to_string(c.Line)), std::string::npos) << message;
-      }
+      const std::string file = "level" + std::to_string(c.Level) + ".inc";
+      EXPECT_EQ(e.Problem.Path, file);
+      EXPECT_EQ(e.Problem.Line, c.Line) << message;
+      // "level3.inc:12: what", or "level3.inc: what" about the whole file.
+      const std::string at = c.Line > 0 ? file + ":" + std::to_string(c.Line) + ": " : file + ": ";
+      EXPECT_EQ(message.rfind(at, 0), 0u) << message;
       EXPECT_NE(message.find(c.Says), std::string::npos) << message;
     }
   } else {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,8 +52,8 @@ TEST_F(UserFiles, AWriteThroughALinkKeepsTheLinkAndTheModes) {
   const std::string real = Write("dotfiles/game.conf", "old");
   chmod(real.c_str(), 0600);
   fs::create_symlink("dotfiles/game.conf", dir_ / "game.conf");
-  std::string error;
-  ASSERT_TRUE(WriteUserFile((dir_ / "game.conf").string(), "new", error)) << error;
+  FileError error;
+  ASSERT_TRUE(WriteUserFile((dir_ / "game.conf").string(), "new", error)) << error.What;
   EXPECT_TRUE(fs::is_symlink(dir_ / "game.conf"));
   EXPECT_EQ(Read("dotfiles/game.conf"), "new");
   struct stat info {};
@@ -65,18 +66,20 @@ TEST_F(UserFiles, AWriteThroughALinkKeepsTheLinkAndTheModes) {
   const mode_t oldMask = umask(027);
   const bool written = WriteUserFile((dir_ / "new.conf").string(), "x", error);
   umask(oldMask);
-  ASSERT_TRUE(written) << error;
+  ASSERT_TRUE(written) << error.What;
   ASSERT_EQ(stat((dir_ / "new.conf").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 TEST_F(UserFiles, KeepNeverReplacesAFile) {
   const std::string taken = Write("shot.png", "first");
-  std::string error;
+  FileError error;
   EXPECT_FALSE(WriteUserFile(taken, "second", error, Existing::Keep));
-  EXPECT_EQ(error, taken + ": File exists");
+  EXPECT_EQ(error.Fault, FileFault::Taken);
+  EXPECT_EQ(error.What, taken + ": File exists");
   EXPECT_EQ(Read("shot.png"), "first");
-  EXPECT_TRUE(WriteUserFile((dir_ / "shot-2.png").string(), "second", error, Existing::Keep)) << error;
+  EXPECT_TRUE(WriteUserFile((dir_ / "shot-2.png").string(), "second", error, Existing::Keep)) << error.What;
+  EXPECT_FALSE(error);
   EXPECT_EQ(Read("shot-2.png"), "second");
   EXPECT_EQ(Names(), (std::vector<std::string>{"shot-2.png", "shot.png"}));
 }
@@ -87,25 +90,29 @@ TEST_F(UserFiles, AFailedWriteLeavesNothingAndSaysWhy) {
   fs::create_directory(folder);
   struct Case {
     std::string Path, Error;
+    FileFault Fault;
   } cases[] = {
-      {plain + "/game.conf", plain + "/game.conf: Not a directory"},  // no permission bit stops root
-      {folder, folder + ": is a folder"},
-      {(dir_ / "missing" / "game.conf").string(), (dir_ / "missing" / "game.conf").string() + ": No such file or directory"},
-      {"", "a file with no name: has no name"},
+      {plain + "/game.conf", plain + "/game.conf: Not a directory", FileFault::System},  // no permission bit stops root
+      {folder, folder + ": is a folder", FileFault::Folder},
+      {(dir_ / "missing" / "game.conf").string(), (dir_ / "missing" / "game.conf").string() + ": No such file or directory",
+       FileFault::Missing},
+      {"", "a file with no name: has no name", FileFault::NoName},
   };
   for (const Case& c : cases) {
-    std::string error;
+    FileError error;
     EXPECT_FALSE(WriteUserFile(c.Path, "new", error)) << c.Path;
-    EXPECT_EQ(error, c.Error);
+    EXPECT_EQ(error.What, c.Error);
+    EXPECT_EQ(error.Fault, c.Fault) << c.Path;
   }
   // A write that fails half-way, once the temporary file exists: a file
   // size limit stands in for a full disk.
-  std::string error;
+  FileError error;
   {
     const FileSizeLimit fullDisk(10);
     EXPECT_FALSE(WriteUserFile(plain, std::string(100, 'y'), error));
   }
-  EXPECT_EQ(error, plain + ": File too large");
+  EXPECT_EQ(error.What, plain + ": File too large");
+  EXPECT_EQ(error.Fault, FileFault::System);
   EXPECT_EQ(Read("plain"), "x");
   EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "plain"}));
 }
@@ -129,29 +136,67 @@ TEST_F(UserFiles, OnlyStaleTemporariesOfOursAreRemoved) {
   EXPECT_FALSE(fs::exists(dir_ / ("other.conf.part-" + ended + "-0")));
 }
 
+TEST_F(UserFiles, TemporariesLeftByEarlierVersionsAreRemovedWhenStale) {
+  // Earlier versions wrote the settings through settings.conf.new-PID and a
+  // picture through NAME.png.part-PID, the first of them through NAME.png.part
+  // alone, which only its age tells to be left over.
+  const std::string ended = std::to_string(EndedProgram());
+  const std::string running = std::to_string(getppid());
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  struct Case {
+    std::string Name;
+    bool Old;      // unwritten for two hours
+    bool Removed;
+  };
+  const Case cases[] = {
+      {"settings.conf.new-" + ended, false, true},
+      {"settings.conf.new-" + running, true, false},  // its program may still be writing it
+      {"settings.conf.new-", true, false},
+      {"settings.conf.new-" + ended + "x", true, false},
+      {"shot.png.part-" + ended, false, true},
+      {"shot.png.part-" + running, false, false},
+      {"shot.png.part", true, true},
+      {"shot.png.part", false, false},  // being written now, by whichever program
+      {"shot.png.partial", true, false},
+      {"shot.jpg.part", true, false},
+      {"settings.conf.part-" + ended + "-3", false, true},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write(c.Name, "left");
+    if (c.Old) fs::last_write_time(path, longAgo);
+    EXPECT_EQ(RemoveStaleTemporaries(dir_.string()), c.Removed ? 1 : 0) << c.Name << (c.Old ? ", old" : ", new");
+    EXPECT_EQ(fs::exists(path), !c.Removed) << c.Name;
+    fs::remove(path);
+  }
+}
+
 TEST_F(UserFiles, ReadsOnlyRegularFilesWithinTheLimit) {
   fs::create_directory(dir_ / "folder");
   fs::create_symlink("/dev/zero", dir_ / "zero");
   fs::create_symlink(dir_ / "ten", dir_ / "link-to-ten");
   struct Case {
     std::string Path;
+    FileFault Fault;
     const char* Why;  // "" when it is read
     std::string Bytes;
   };
   const Case cases[] = {
-      {Write("ten", "0123456789"), "", "0123456789"},
-      {(dir_ / "link-to-ten").string(), "", "0123456789"},
-      {Write("empty", ""), "", ""},
-      {Write("eleven", "0123456789A"), "is larger than 10 bytes", ""},
-      {(dir_ / "folder").string(), "is a folder", ""},
-      {(dir_ / "zero").string(), "is not a regular file", ""},
-      {(dir_ / "missing").string(), "No such file or directory", ""},
-      {"", "has no name", ""},
+      {Write("ten", "0123456789"), FileFault::None, "", "0123456789"},
+      {(dir_ / "link-to-ten").string(), FileFault::None, "", "0123456789"},
+      {Write("empty", ""), FileFault::None, "", ""},
+      {Write("eleven", "0123456789A"), FileFault::TooLarge, "is larger than 10 bytes", ""},
+      {(dir_ / "folder").string(), FileFault::Folder, "is a folder", ""},
+      {(dir_ / "zero").string(), FileFault::NotRegular, "is not a regular file", ""},
+      {(dir_ / "missing").string(), FileFault::Missing, "No such file or directory", ""},
+      {(dir_ / "ten" / "under-a-file").string(), FileFault::System, "Not a directory", ""},
+      {"", FileFault::NoName, "has no name", ""},
   };
   for (const Case& c : cases) {
-    std::string bytes = "left over", why;
-    EXPECT_EQ(ReadUserFile(c.Path, 10, bytes, why), std::string(c.Why).empty()) << c.Path;
-    EXPECT_EQ(why, c.Why) << c.Path;
+    std::string bytes = "left over";
+    FileError why;
+    EXPECT_EQ(ReadUserFile(c.Path, 10, bytes, why), c.Fault == FileFault::None) << c.Path;
+    EXPECT_EQ(why.Fault, c.Fault) << c.Path;
+    EXPECT_EQ(why.What, c.Why) << c.Path;
     EXPECT_EQ(bytes, c.Bytes) << c.Path;
   }
 }

@@ -91,7 +91,7 @@ case $case_ in
       said='level2.inc: cannot open the level file (is not a regular file)'
     else
       head -n 639 level3.inc >cut && head -c 4000000 /dev/zero | tr '\0' '2' >>cut && mv cut level3.inc
-      said='level3.inc, line 640: the line is longer than 256 characters'
+      said='level3.inc:640: the line is longer than 256 characters'
     fi
     start --record "$work/rec.demo"
     wait_for_message "$said"

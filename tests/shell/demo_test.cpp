@@ -34,18 +34,19 @@ TEST(Demo, MalformedDemosAreRefusedNamingTheLine) {
   };
   for (const auto& [text, line] : cases) {
     try {
-      ParseDemo(text);
+      ParseDemo(text, "broken.demo");
       ADD_FAILURE() << "accepted: " << text;
     } catch (const DemoError& e) {
-      EXPECT_NE(std::string(e.what()).find("line " + std::to_string(line) + ":"), std::string::npos)
-          << text << " -> " << e.what();
+      EXPECT_EQ(e.Problem.Path, "broken.demo");
+      EXPECT_EQ(e.Problem.Line, line) << text << " -> " << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("broken.demo:" + std::to_string(line) + ": ", 0), 0u) << e.what();
     }
   }
 }
 
 TEST(Demo, ParsesRunsWithStatesSeedAndPeriod) {
   const Demo d = ParseDemo(
-      "zorblix-demo 1\r\nseed 99\r\ntick-ms 10\r\n# a comment\r\n3 -\r\n2 KeyLeft+KeyUp\r\nend\r\n");
+      "zorblix-demo 1\r\nseed 99\r\ntick-ms 10\r\n# a comment\r\n3 -\r\n2 KeyLeft+KeyUp\r\nend\r\n", "crlf.demo");
   EXPECT_EQ(d.Seed, 99u);
   EXPECT_EQ(d.TickMs, 10.0);
   ASSERT_EQ(d.Runs.size(), 2u);
@@ -81,7 +82,7 @@ const char* WalkLeft =
 
 TEST(Demo, HandWrittenDemoWalksTheHeroLeft) {
   std::string trace;
-  PlayDemo(ParseDemo(WalkLeft), &trace);
+  PlayDemo(ParseDemo(WalkLeft, "walk-left.demo"), &trace);
   std::istringstream lines(trace);
   std::string line;
   std::getline(lines, line);
@@ -93,7 +94,7 @@ TEST(Demo, HandWrittenDemoWalksTheHeroLeft) {
 }
 
 TEST(Demo, SameDemoSameHash) {
-  const Demo d = ParseDemo(WalkLeft);
+  const Demo d = ParseDemo(WalkLeft, "walk-left.demo");
   EXPECT_EQ(PlayDemo(d), PlayDemo(d));
   Demo other = d;
   other.Seed = 43;  // the ghosts choose otherwise
@@ -103,7 +104,7 @@ TEST(Demo, SameDemoSameHash) {
 TEST(Demo, RecordedRunPlaysBackToTheSameState) {
   const TempFolder folder("demo-test");
   const std::string path = (folder.path / "recorded.demo").string();
-  const Demo script = ParseDemo(WalkLeft);
+  const Demo script = ParseDemo(WalkLeft, "walk-left.demo");
   std::uint64_t recordedHash = 0;
   {
     HeadlessBackend inner;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/png.h"
+#include "platform/user_files.h"
 
 namespace art {
 
@@ -54,7 +55,9 @@ bool WriteIcons(const std::string& dir, const Studio& studio, std::string& error
   for (int size : kIconSizes) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
     const Image icon = size < kEnlargedFrom ? Icon(HeroIcon(size), *hero->key, size) : Icon(sprite, *hero->key, size);
-    if (!WritePng((std::filesystem::path(dir) / name).string(), icon, error)) return false;
+    std::string bytes;
+    if (!EncodePng(icon, bytes, error)) return false;
+    if (FileError why; !WriteUserFile((std::filesystem::path(dir) / name).string(), bytes, why)) return error = why.What, false;
   }
   return true;
 }

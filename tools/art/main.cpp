@@ -19,6 +19,7 @@
 #include "catalogue.hpp"
 #include "formats/bmp.h"
 #include "formats/po.h"
+#include "platform/user_files.h"
 #include "icons.hpp"
 
 #ifndef ZORBLIX_CANVAS_FONT
@@ -61,7 +62,7 @@ bool LoadStudios(const std::string& font, const std::string& folder, std::vector
     try {
       for (const PoEntry& e : ParsePo(text).Entries) studio.words[e.Context] = e.Text;
     } catch (const PoError& e) {
-      std::cerr << "zorblix-art: " << file.string() << ": " << e.what() << "\n";
+      std::cerr << "zorblix-art: " << FileProblem{file.string(), e.Line, e.Why}.Text() << "\n";
       return false;
     }
     if (studio.language == "de") studios.insert(studios.begin(), std::move(studio));

@@ -21,6 +21,7 @@
 #include "hero/hero.h"
 #include "maze/maze.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/tell.h"
 #include "platform/user_files.h"
 #include "shell/demo.h"
 #include "shell/shell.h"
@@ -90,12 +91,13 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ok = false;
     }
     if (!ok) {
-      std::cerr << "zorblix-autoplay: unknown option or bad value: " << a << "\n\n" << Usage;
+      Tell("unknown option or bad value: " + std::string(a));
+      std::cerr << '\n' << Usage;
       return 2;
     }
   }
   if (!o.Out.empty() && (o.Lives > 0 || o.StartLevel > 1)) {
-    std::cerr << "zorblix-autoplay: a game with --lives or --start-level cannot be played back; no --out with them\n";
+    Tell("a game with --lives or --start-level cannot be played back; no --out with them");
     return 2;
   }
   return -1;
@@ -283,6 +285,7 @@ struct Watch {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TellAs("zorblix-autoplay");
   Options o;
   if (int status = ParseOptions(argc, argv, o); status >= 0) return status;
 
@@ -293,7 +296,7 @@ int main(int argc, char** argv) {
   OutputFile out, trace;
   for (auto [file, path] : {std::pair{&out, &o.Out}, std::pair{&trace, &o.Trace}})
     if (!path->empty() && !file->Open(*path)) {
-      std::cerr << "zorblix-autoplay: " << file->Error() << '\n';
+      Tell(file->Error());
       return 2;
     }
   std::unique_ptr<RecordingBackend> recorder;
@@ -333,13 +336,13 @@ int main(int argc, char** argv) {
   } catch (const ProgramClosing&) {
     // The time is up: the demo ends here, at this poll.
   } catch (const LevelError& e) {
-    std::cerr << "zorblix-autoplay: " << e.what() << '\n';
+    Tell(e.Problem);
     status = 1;
   }
   if (recorder) recorder->Finish();
   if (trace.IsOpen()) trace.Flush();
   // A demo or trace that could not be written fully is no success.
-  if (TellWriteErrors("zorblix-autoplay", {recorder ? recorder->WriteError() : std::string(), trace.Error()}) && status == 0)
+  if (TellWriteErrors({recorder ? recorder->WriteError() : std::string(), trace.Error()}) && status == 0)
     status = 1;
 
   const long long ticks = headless.Ticks;

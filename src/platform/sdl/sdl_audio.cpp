@@ -11,12 +11,12 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <string>
 
 #include "platform/embedded.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/tell.h"
 
 namespace {
 
@@ -113,11 +113,11 @@ std::unique_ptr<SdlSound, SdlSoundCloser> OpenSound() {
   std::unique_ptr<SdlSound, SdlSoundCloser> s(new SdlSound);
   QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::cerr << "zorblix: no sound device (" << SDL_GetError() << "): the game goes on silent\n";
+    Tell(std::string("no sound device (") + SDL_GetError() + "): the game goes on silent");
     return s;
   }
   if (Mix_OpenAudio(MixRate, MIX_DEFAULT_FORMAT, 2, MixChunkFrames) != 0) {
-    std::cerr << "zorblix: no sound device (" << Mix_GetError() << "): the game goes on silent\n";
+    Tell(std::string("no sound device (") + Mix_GetError() + "): the game goes on silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return s;
   }
@@ -139,7 +139,7 @@ std::unique_ptr<SdlSound, SdlSoundCloser> OpenSound() {
     else
       unreadable.append(1, ' ').append(std::to_string(i));
   }
-  if (!unreadable.empty()) std::cerr << "zorblix: wave sounds missing or unreadable:" << unreadable << '\n';
+  if (!unreadable.empty()) Tell("wave sounds missing or unreadable:" + unreadable);
   return s;
 }
 

@@ -8,12 +8,12 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "formats/png.h"
 #include "platform/embedded.h"
+#include "platform/tell.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::vector<Image> EmbeddedIcons() {
     if (ReadPngBytes(*bytes, name, icon, error) && icon.Alpha)
       icons.push_back(std::move(icon));
     else
-      std::cerr << "zorblix: the window's icon " << name << " is left out: " << error << '\n';
+      Tell("the window's icon " + name + " is left out: " + error);
   }
   return icons;
 }

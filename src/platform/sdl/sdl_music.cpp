@@ -16,7 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <mutex>
 #include <set>
@@ -26,6 +25,7 @@
 
 #include "platform/port.h"
 #include "platform/sdl/sdl_music.h"
+#include "platform/tell.h"
 #include "platform/user_files.h"
 
 namespace {
@@ -146,7 +146,7 @@ void EndPiece(SdlMusic& m) {
 }
 
 void Warn(SdlMusic& m, const std::string& file, const std::string& what) {
-  if (m.Warned.insert(file).second) std::cerr << "zorblix: music \"" << file << "\" " << what << ": it is left out\n";
+  if (m.Warned.insert(file).second) Tell("music \"" + file + "\" " + what + ": it is left out");
 }
 
 // Starts a piece read whole from its file. Call with the lock held.
@@ -265,6 +265,16 @@ void QuietSynthesiser() {
                     [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
 }
 
+// Why the file of a SoundFont cannot go to the synthesiser, "" when it can;
+// absent when there is no file to read at all.
+std::string LookOverSoundFont(const std::string& path, bool& absent) {
+  // A folder, a device or a pipe in a SoundFont's place is passed over like
+  // a missing file, never read.
+  const FileError why = WhyNotARegularFile(path);
+  absent = static_cast<bool>(why);
+  return why ? "cannot be opened (" + why.What + ")" : WhyNotASoundFont(path);
+}
+
 // Loads the first SoundFont of the order that can be, into the synthesiser.
 // What cannot be loaded is said: a missing file of the system's is no news,
 // a named one stops the program.
@@ -274,25 +284,19 @@ std::string LoadSoundFont(fluid_synth_t* synth, const std::vector<SoundFontChoic
     std::error_code ec;
     const std::filesystem::path file = std::filesystem::weakly_canonical(choice.Path, ec);
     if (!tried.insert(ec ? std::filesystem::path(choice.Path) : file).second) continue;
-    // A folder, a device or a pipe in a SoundFont's place is passed over like
-    // a missing file, never read.
-    std::string why = WhyNotARegularFile(choice.Path);
-    if (!why.empty()) {
-      if (choice.Source == SoundFontChoice::System) continue;
-      why = "cannot be opened (" + why + ")";
-    } else if (why = WhyNotASoundFont(choice.Path); !why.empty()) {
-    } else if (fluid_synth_sfload(synth, choice.Path.c_str(), 1) == FLUID_FAILED) {
+    // The one named on the command line was looked over before the game started.
+    bool absent = false;
+    std::string why = choice.Source == SoundFontChoice::Named ? "" : LookOverSoundFont(choice.Path, absent);
+    if (absent && choice.Source == SoundFontChoice::System) continue;
+    if (why.empty() && fluid_synth_sfload(synth, choice.Path.c_str(), 1) == FLUID_FAILED)
       why = "is not a SoundFont that can be played";
-    } else {
-      return choice.Path;
-    }
+    if (why.empty()) return choice.Path;
     if (choice.Source == SoundFontChoice::Named) throw SoundFontError("the SoundFont " + choice.Path + " " + why);
-    std::cerr << "zorblix: the SoundFont " << choice.Path
-              << (choice.Source == SoundFontChoice::Environment ? " (from SDL_SOUNDFONTS) "
-                  : choice.Source == SoundFontChoice::Chosen    ? " (from the settings file) "
-                                                                : " ")
-              << why
-              << ": trying the next\n";
+    Tell("the SoundFont " + choice.Path +
+         (choice.Source == SoundFontChoice::Environment ? " (from SDL_SOUNDFONTS) "
+          : choice.Source == SoundFontChoice::Chosen    ? " (from the settings file) "
+                                                        : " ") +
+         why + ": trying the next");
   }
   return "";
 }
@@ -305,7 +309,7 @@ void LoadMusic(SdlMusic& m, const std::vector<SoundFontChoice>& order) {
   try {
     if (synth) soundFont = LoadSoundFont(synth, order);
     if (soundFont.empty())
-      std::cerr << "zorblix: no General MIDI SoundFont (install timgm6mb-soundfont): the music stays silent\n";
+      Tell("no General MIDI SoundFont (install timgm6mb-soundfont): the music stays silent");
   } catch (const SoundFontError& e) {
     // The game is running by now: the backend ends it at its next call.
     std::lock_guard<std::mutex> hold(m.Lock);
@@ -338,7 +342,7 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundF
   int rate = 0, channels = 0;
   Uint16 format = 0;
   if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) {
-    std::cerr << "zorblix: the sound device's format does not suit the music: the music stays silent\n";
+    Tell("the sound device's format does not suit the music: the music stays silent");
     return m;
   }
   QuietSynthesiser();
@@ -369,12 +373,9 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundF
   // SoundFont at all or is cut short stops the program before anything
   // shows: its chunks are looked over here, which takes no time, while
   // what they hold is read by the loader.
-  if (!places.Named.empty()) {
-    if (const std::string why = WhyNotARegularFile(places.Named); !why.empty())
-      throw SoundFontError("the SoundFont " + places.Named + " cannot be opened (" + why + ")");
-    if (const std::string why = WhyNotASoundFont(places.Named); !why.empty())
+  if (bool absent = false; !places.Named.empty())
+    if (const std::string why = LookOverSoundFont(places.Named, absent); !why.empty())
       throw SoundFontError("the SoundFont " + places.Named + " " + why);
-  }
   m->Silent = false;
   m->Loader = std::thread([&music = *m, order] { LoadMusic(music, order); });
   return m;
@@ -395,14 +396,15 @@ std::string MusicFailure(SdlMusic& m) {
 void PlayMidi(SdlMusic& m, const std::string& file) {
   if (m.Silent) return;
   // A folder, a device or a huge file in the piece's place is left out like a bad piece.
-  std::string text, why;
+  std::string text;
+  FileError why;
   const bool read = ReadUserFile(file, MaxMidiBytes, text, why);
   const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   std::lock_guard<std::mutex> hold(m.Lock);
   // Like closing the media player's device: whatever played stops first.
   EndPiece(m);
   if (!read) {
-    Warn(m, file, why == std::strerror(ENOENT) ? "is missing" : why);
+    Warn(m, file, why.Fault == FileFault::Missing ? "is missing" : why.What);
     return;
   }
   if (!LooksLikeMidi(bytes)) {

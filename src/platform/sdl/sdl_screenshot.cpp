@@ -13,13 +13,13 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <iostream>
 #include <mutex>
 #include <thread>
 
 #include "formats/png.h"
 #include "platform/sdl/sdl_scale.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "platform/tell.h"
 #include "platform/user_files.h"
 
 std::string PicturesFolder() {
@@ -57,13 +57,16 @@ std::string SaveScreenshot(const Surface& surface, bool aspect, const std::strin
   std::tm local{};
   localtime_r(&when, &local);
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-  const std::string taken = std::strerror(EEXIST);
   for (int n = 1; n < 1000; ++n) {
-    const std::string path =
-        (std::filesystem::path(folder) / ("zorblix-" + std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png")).string();
-    if (std::filesystem::exists(path, ec)) continue;
-    if (WriteUserFile(path, bytes, error, Existing::Keep)) return path;
-    if (!error.ends_with(taken)) return {};
+    std::string name = "zorblix-" + std::string(stamp);
+    if (n > 1) name.append("-").append(std::to_string(n));
+    const std::string path = (std::filesystem::path(folder) / name.append(".png")).string();
+    FileError why;
+    if (WriteUserFile(path, bytes, why, Existing::Keep)) return path;
+    if (why.Fault != FileFault::Taken) {
+      error = why.What;
+      return {};
+    }
   }
   error = "every name for a screenshot of " + std::string(stamp) + " in " + folder + " is taken";
   return {};
@@ -114,9 +117,9 @@ void SaveShots(ScreenshotSaver& saver) {
     std::string error;
     const std::string path = SaveScreenshot(shot.Picture, shot.Aspect, PicturesFolder(), shot.When, error);
     if (path.empty())
-      std::cerr << "zorblix: no screenshot: " << error << '\n';
+      Tell("no screenshot: " + error);
     else
-      std::cout << "zorblix: screenshot saved as " << path << std::endl;
+      TellDone("screenshot saved as " + path);
     hold.lock();
     saver.Queue.pop_front();  // only now: a shot being saved still counts as waiting
   }
@@ -139,5 +142,5 @@ void QueueScreenshot(ScreenshotSaver& saver, const Surface& surface, bool aspect
       return;
     }
   }
-  std::cerr << "zorblix: no screenshot: " << MostWaiting << " are still being saved\n";
+  Tell("no screenshot: " + std::to_string(MostWaiting) + " are still being saved");
 }

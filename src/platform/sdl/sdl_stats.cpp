@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <sstream>
 
 #include "platform/sdl/sdl_port.h"
+#include "platform/tell.h"
 
 namespace {
 
@@ -56,11 +56,13 @@ void SdlStats::FrameShown() {
 void PrintStats(const SdlStats& s, const SdlVideo& video, SdlMusic& music) {
   const auto& presents = PresentTimes(video);
   const std::string soundFont = MusicSoundFont(music);
-  std::cerr << "zorblix: " << presents.size() << " presents, p50 " << Percentile(presents, 0.5) << " us, p99 "
-            << Percentile(presents, 0.99) << " us; " << s.Lateness.size() << " ticks late by p50 "
-            << Percentile(s.Lateness, 0.5) << " us, p99 " << Percentile(s.Lateness, 0.99) << " us; "
-            << s.MusicStarts.size() << " pieces started, the slowest in "
-            << (s.MusicStarts.empty() ? 0 : *std::max_element(s.MusicStarts.begin(), s.MusicStarts.end())) << " us\n"
-            << "zorblix: SoundFont " << (soundFont.empty() ? "none" : soundFont) << "; first frame " << s.FirstFrameMs
-            << " ms after the program started, after " << s.FirstFrameCpuMs << " ms of processor time\n";
+  std::ostringstream times, start;
+  times << presents.size() << " presents, p50 " << Percentile(presents, 0.5) << " us, p99 " << Percentile(presents, 0.99)
+        << " us; " << s.Lateness.size() << " ticks late by p50 " << Percentile(s.Lateness, 0.5) << " us, p99 "
+        << Percentile(s.Lateness, 0.99) << " us; " << s.MusicStarts.size() << " pieces started, the slowest in "
+        << (s.MusicStarts.empty() ? 0 : *std::max_element(s.MusicStarts.begin(), s.MusicStarts.end())) << " us";
+  start << "SoundFont " << (soundFont.empty() ? "none" : soundFont) << "; first frame " << s.FirstFrameMs
+        << " ms after the program started, after " << s.FirstFrameCpuMs << " ms of processor time";
+  Tell(times.str());
+  Tell(start.str());
 }

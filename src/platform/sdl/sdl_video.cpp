@@ -22,6 +22,7 @@
 #include "platform/sdl/sdl_identity.h"
 #include "platform/sdl/sdl_scale.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/tell.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ void FitToWindow(SdlVideo& v) {
   if (v.Texture) SDL_DestroyTexture(v.Texture);
   v.Texture = SDL_CreateTexture(v.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, v.Picture.W,
                                 v.Picture.H);
-  if (!v.Texture) std::cerr << "zorblix: cannot make the screen picture: " << SDL_GetError() << '\n';
+  if (!v.Texture) Tell(std::string("cannot make the screen picture: ") + SDL_GetError());
   v.Scaler.Resize(v.Picture.W, v.Picture.H);
   v.ClearBorders = true;
 }
