@@ -9,17 +9,17 @@
 (function () {
   const params = new URLSearchParams(location.search);
   const $ = (id) => document.getElementById(id);
+  // The game's picture at its own size; the screen shows it enlarged by
+  // whole factors (each game pixel a block of screen pixels, sharp), and the
+  // browser stretches that the rest of the way as it puts the page together,
+  // so only the screen pixels between two game pixels mix them. One drawing
+  // a new picture, none for a picture unchanged.
   const screen = $('screen');
   const screenContext = screen.getContext('2d');
-  // The game's picture at its own size, and enlarged by whole factors: the
-  // screen shows the enlarged one stretched the rest of the way, so each
-  // game pixel stays sharp and only the screen pixels between two mix them.
   const source = document.createElement('canvas');
   source.width = 320;
   source.height = 200;
   const sourceContext = source.getContext('2d');
-  const sharp = document.createElement('canvas');
-  const sharpContext = sharp.getContext('2d');
 
   const stored = (key, fallback) => {
     try {
@@ -93,22 +93,25 @@
     screen.style.width = cssW + 'px';
     screen.style.height = cssH + 'px';
     const ratio = window.devicePixelRatio || 1;
-    screen.width = Math.round(cssW * ratio);
-    screen.height = Math.round(cssH * ratio);
-    sharp.width = 320 * Math.max(1, Math.floor(screen.width / 320));
-    sharp.height = 200 * Math.max(1, Math.floor(screen.height / 200));
+    const width = 320 * Math.max(1, Math.floor(Math.round(cssW * ratio) / 320));
+    const height = 200 * Math.max(1, Math.floor(Math.round(cssH * ratio) / 200));
+    // A canvas given its size anew is cleared, even to the same size.
+    if (screen.width !== width || screen.height !== height) {
+      screen.width = width;
+      screen.height = height;
+    }
     $('aspect').textContent = settings.aspect ? words.square : words.shape;
     show();
   }
   function show() {
-    sharpContext.imageSmoothingEnabled = false;
-    sharpContext.drawImage(source, 0, 0, sharp.width, sharp.height);
-    screenContext.imageSmoothingEnabled = true;
-    screenContext.imageSmoothingQuality = 'low';
-    screenContext.drawImage(sharp, 0, 0, screen.width, screen.height);
+    screenContext.imageSmoothingEnabled = false;
+    screenContext.drawImage(source, 0, 0, screen.width, screen.height);
   }
+  let picture = null;
   function present(rgba, w, h) {
-    sourceContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
+    if (!picture || picture.width !== w || picture.height !== h) picture = new ImageData(w, h);
+    picture.data.set(rgba);
+    sourceContext.putImageData(picture, 0, 0);
     show();
     if (framesShown++ === 0) {
       window.zorblixFirstFrameMs = performance.now();
@@ -146,6 +149,23 @@
     store('effects', effects);
     applyVolumes();
   }
+  // The audio rests while nothing sounds: the context suspended, and the
+  // synthesiser's worklet with it, which otherwise works on in silence. It
+  // wakes before a piece or a wave starts, so each starts from its
+  // beginning, and rests a second after the last has ended, when the notes'
+  // release and the echo have died away; at once when the game pauses.
+  let musicOn = false, musicLoading = true, wavesSounding = 0, restTimer = 0;
+  const RestAfterMs = 1000;
+  function soundWanted() { return !pausedNow && (musicOn || musicLoading || wavesSounding > 0); }
+  function settleAudio() {
+    if (!audio) return Promise.resolve();
+    clearTimeout(restTimer);
+    if (soundWanted()) return audio.state === 'running' ? Promise.resolve() : audio.resume();
+    if (audio.state === 'running') {
+      restTimer = setTimeout(() => { if (!soundWanted()) audio.suspend().catch(() => {}); }, pausedNow ? 0 : RestAfterMs);
+    }
+    return Promise.resolve();
+  }
   // Made after the player's first key, as browsers ask.
   function startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -154,6 +174,9 @@
       return;
     }
     audio = new Context();
+    // A key of the player's wakes the audio for browsers that start it
+    // only then; it rests again if nothing sounds.
+    audio.addEventListener('statechange', () => { if (audio.state === 'running' && !soundWanted()) settleAudio(); });
     // The mix as on the desktop (SoundMix in src/platform/port.h).
     const limiter = audio.createDynamicsCompressor();
     limiter.threshold.value = port.mix.ceilingDb;
@@ -189,6 +212,13 @@
     const voice = audio.createBufferSource();
     voice.buffer = waves[i];
     voice.connect(effectsGain);
+    wavesSounding += 1;
+    voice.onended = () => {
+      wavesSounding -= 1;
+      settleAudio();
+    };
+    // Started while the audio rests, the wave waits for it at its beginning.
+    settleAudio().catch(() => {});
     voice.start();
   }
 
@@ -196,11 +226,17 @@
   // SoundFont. The game's requests queue up, in order, until it has loaded
   // (or is found missing).
   let synth = null;
+  let pieces = 0;  // the pieces started, so that the end of one stopped is not taken for the next's
   let openMusicGate;
   let musicQueue = new Promise((resolve) => { openMusicGate = resolve; });
   function startMusic() {
+    const loaded = () => {
+      musicLoading = false;
+      settleAudio();
+    };
     if (!audio.audioWorklet || !window.JSSynth) {
       openMusicGate();
+      loaded();
       return;
     }
     openMusicGate(audio.audioWorklet.addModule('libfluidsynth.js')
@@ -215,7 +251,8 @@
           .then((sf) => s.loadSFont(sf))
           .then(() => { synth = s; });
       })
-      .catch((e) => console.warn('zorblix: the music stays silent:', e)));
+      .catch((e) => console.warn('zorblix: the music stays silent:', e))
+      .finally(loaded));
   }
   function musicStep(step) {
     musicQueue = musicQueue.then(() => (synth ? step(synth) : null)).catch((e) => console.warn('zorblix:', e));
@@ -230,10 +267,21 @@
     }
     musicStep((s) => {
       s.stopPlayer();
-      return s.resetPlayer()
+      const piece = ++pieces;
+      musicOn = true;
+      // Awake before the piece starts, so that its first notes are heard.
+      return settleAudio()
+        .then(() => s.resetPlayer())
         .then(() => s.addSMFDataToPlayer(bytes.slice().buffer))
         .then(() => s.playPlayer())
-        .then(() => { window.zorblixMusic = file; });
+        .then(() => {
+          window.zorblixMusic = file;
+          s.waitForPlayerStopped().then(() => {
+            if (piece !== pieces) return;
+            musicOn = false;
+            settleAudio();
+          });
+        });
     });
   }
   function stopMusic() {
@@ -241,6 +289,9 @@
       s.stopPlayer();
       s.midiAllSoundsOff();
       window.zorblixMusic = '';
+      ++pieces;
+      musicOn = false;
+      settleAudio();
     });
   }
 
@@ -262,7 +313,7 @@
   function showPause(on) {
     pausedNow = on;
     $('pause').hidden = !on;
-    if (audio) (on ? audio.suspend() : audio.resume()).catch(() => {});
+    settleAudio().catch(() => {});
   }
   document.addEventListener('visibilitychange', () => {
     if (Module._zx_page_changed_visibility) Module._zx_page_changed_visibility(document.hidden ? 1 : 0);
@@ -448,6 +499,13 @@
     return Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length);
   };
   window.zorblixPress = press;
+  window.zorblixAudioState = () => (audio ? audio.state : 'none');
+  // How many pictures the page drew, and how many the game presented
+  // unchanged, which it did not.
+  window.zorblixPictures = () => ({
+    drawn: framesShown,
+    unchanged: Module._zx_unchanged_presents ? Module._zx_unchanged_presents() : 0,
+  });
   window.zorblixPixels = () => Array.from(sourceContext.getImageData(0, 0, 320, 200).data);
 
   // ---- Loading ------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -119,12 +120,20 @@ class WebBackend final : public Backend {
     PauseChanged();
   }
 
-  // The picture goes to the page as RGBA; the page enlarges it.
+  // The picture goes to the page as RGBA; the page enlarges it. The game
+  // presents every tick, mostly the same picture as before (the menus, the
+  // story's pages, a pause in play): then the page draws nothing, and the
+  // browser has no new frame to put on the screen.
   void Present(const Surface& surface, bool waitForVBlank) override {
     if (waitForVBlank) zx_wait_for_frame();
-    const Pixel* pixels = surface.Data();
-    rgba_.resize(Surface::Width * Surface::Height * 4);
-    for (std::size_t i = 0, n = Surface::Width * Surface::Height; i < n; ++i) {
+    const std::span<const Pixel> pixels(surface.Data(), Surface::Width * Surface::Height);
+    if (!shown_.empty() && std::equal(pixels.begin(), pixels.end(), shown_.begin())) {
+      ++unchangedPresents_;
+      return;
+    }
+    shown_.assign(pixels.begin(), pixels.end());
+    rgba_.resize(pixels.size() * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
       rgba_[i * 4 + 0] = static_cast<unsigned char>(pixels[i] >> 16);
       rgba_[i * 4 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
       rgba_[i * 4 + 2] = static_cast<unsigned char>(pixels[i]);
@@ -132,6 +141,8 @@ class WebBackend final : public Backend {
     }
     zx_present(rgba_.data(), Surface::Width, Surface::Height);
   }
+  // How many presents found the picture as it was (the page's tests ask).
+  long long UnchangedPresents() const { return unchangedPresents_; }
 
   // A key tapped between two polls is seen once, at the next poll; while
   // the game is paused it does not poll.
@@ -226,6 +237,8 @@ class WebBackend final : public Backend {
   InputStates pressed_;     // by the page itself
   TapLatch taps_;
   std::vector<unsigned char> rgba_;
+  std::vector<Pixel> shown_;  // the picture the page shows now
+  long long unchangedPresents_ = 0;
   std::vector<StateKey> stateKeys_;
   const KeyBinding* mappedFor_ = nullptr;
 };
@@ -246,6 +259,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zx_press(int state, int down) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zx_port_key(int index) {
   if (TheBackend) TheBackend->PortKey(index);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double zx_unchanged_presents() {
+  return TheBackend ? static_cast<double>(TheBackend->UnchangedPresents()) : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zx_page_changed_visibility(int hidden) {
