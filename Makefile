@@ -152,8 +152,8 @@ package: deps
 	@ls build/package/zorblix_*.deb
 
 # The web edition's sizes, first frame, time demo and CPU share, by hand.
-bench-web: web
-	node bench/web_bench.mjs $(WEB)
+bench-web: web build
+	node bench/web_bench.mjs $(WEB) $(GAME)
 
 # Every picture at 4x with its number and name, on one sheet.
 contact-sheet: build
