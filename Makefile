@@ -94,13 +94,14 @@ web: deps web-deps web/node_modules/.package-lock.json
 	$(WEB_ENV) cmake --build build/emscripten
 	cp web/index.html web/zorblix.js web/manifest.webmanifest $(SYNTH)/dist/js-synthesizer.min.js $(SYNTH)/dist/js-synthesizer.worklet.min.js $(WEB)/
 	cp $(SYNTH)/externals/libfluidsynth-2.4.6.js $(WEB)/libfluidsynth.js
-	node web/cut_soundfont.mjs $(SOUNDFONT) $(WEB)/soundfont.sf2 data/*.mid
+	rm -f $(WEB)/soundfont.sf2*
+	node web/cut_soundfont.mjs $(SOUNDFONT) $(WEB)/soundfont.sfp data/*.mid
 	mkdir -p $(WEB)/demos && cp bench/play.demo $(WEB)/demos/
 	@# The assets and levels are kept packed only (the page unpacks them); the
 	@# rest gets a gzip twin that make serve sends to browsers that take it.
 	if [ -f $(WEB)/zorblix-game.data ]; then gzip -9 -n -f $(WEB)/zorblix-game.data; fi
 	rm -f $(WEB)/service_worker.js*
-	cd $(WEB) && for f in *.js *.wasm *.sf2; do gzip -9 -n -k -f "$$f"; done
+	cd $(WEB) && for f in *.js *.wasm *.sfp; do gzip -9 -n -k -f "$$f"; done
 	@# The icons of the installed page: the game's own, from assets/icons/.
 	mkdir -p $(WEB)/icons && cp assets/icons/*.png $(WEB)/icons/
 	@# Last: the service worker that keeps every file above for offline play.

@@ -25,7 +25,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const size = (f) => statSync(join(webDir, f)).size;
 const exists = (f) => { try { return statSync(join(webDir, f)).isFile(); } catch { return false; } };
 const sent = (f) => (exists(f + '.gz') ? size(f + '.gz') : size(f));
-const files = readdirSync(webDir).filter((f) => exists(f) && !/\.sf2$/.test(f) && !(f.endsWith('.gz') && exists(f.slice(0, -3))));
+const files = readdirSync(webDir).filter((f) => exists(f) && !/\.sf[2p]$/.test(f) && !(f.endsWith('.gz') && exists(f.slice(0, -3))));
 const sum = (measure) => files.reduce((total, f) => total + measure(f), 0);
 console.log(`program (zorblix-game.wasm): ${size('zorblix-game.wasm')} bytes, ${sent('zorblix-game.wasm')} sent gzipped`);
 console.log(`page without the SoundFont (${files.length} files): ${sum(size)} bytes, ${sum(sent)} sent gzipped`);

@@ -2,8 +2,11 @@
 // the game's pieces play, and of each only the samples for the notes they
 // play, so that a first visit loads the music in a fraction of the time. The
 // pieces sound as through the whole SoundFont: every sample a note of theirs
-// reaches is kept, with its settings.
-//   node web/cut_soundfont.mjs FULL.sf2 CUT.sf2 data/*.mid
+// reaches is kept, with its settings. Named .sfp, it is packed for
+// sending: each sample point as its step from the one before, the low bytes
+// of all steps, then the high ones (in a chunk "smpd" in the place of
+// "smpl"), which gzip packs a sixth smaller; the page unpacks it.
+//   node web/cut_soundfont.mjs FULL.sf2 CUT.sf2|CUT.sfp data/*.mid
 import { readFileSync, writeFileSync } from 'node:fs';
 
 const DrumChannel = 9, DrumBank = 128;
@@ -261,17 +264,59 @@ export function cutSoundFont(full, wanted) {
   return { bytes: chunk('RIFF', body), presets: presets.length, instruments: instruments.length, samples: samples.length };
 }
 
+// Where the sample data of a SoundFont (or a packed one) lies: [start, end).
+function sampleData(b, id) {
+  const body = chunks(b, 12, 8 + b.readUInt32LE(4)).map(list).find((l) => l.type === 'sdta');
+  const c = body && body.chunks.find((k) => k.id === id);
+  if (!c) throw new Error(`no ${id} chunk`);
+  return [c.data.byteOffset - b.byteOffset, c.data.byteOffset - b.byteOffset + c.data.length];
+}
+
+export function packSamples(sf2) {
+  const packed = Buffer.from(sf2);
+  const [start, end] = sampleData(packed, 'smpl');
+  const n = (end - start) / 2;
+  let before = 0;
+  for (let i = 0; i < n; ++i) {
+    const point = sf2.readInt16LE(start + 2 * i), step = (point - before) & 0xffff;
+    packed[start + i] = step & 0xff;
+    packed[start + n + i] = step >> 8;
+    before = point;
+  }
+  packed.write('smpd', start - 8, 'latin1');
+  return packed;
+}
+
+// The page's unpacking (web/zorblix.js), for the tool to check its packing against.
+export function unpackSamples(packed) {
+  const sf2 = Buffer.from(packed);
+  const [start, end] = sampleData(sf2, 'smpd');
+  const n = (end - start) / 2;
+  let point = 0;
+  for (let i = 0; i < n; ++i) {
+    point = (point + (packed[start + i] | (packed[start + n + i] << 8))) & 0xffff;
+    sf2.writeUInt16LE(point, start + 2 * i);
+  }
+  sf2.write('smpl', start - 8, 'latin1');
+  return sf2;
+}
+
 if (process.argv[1] && import.meta.url === new URL('file://' + process.argv[1]).href) {
   const [full, cut, ...pieces] = process.argv.slice(2);
   if (!full || !cut || !pieces.length) {
-    console.error('usage: node web/cut_soundfont.mjs FULL.sf2 CUT.sf2 PIECE.mid...');
+    console.error('usage: node web/cut_soundfont.mjs FULL.sf2 CUT.sf2|CUT.sfp PIECE.mid...');
     process.exit(2);
   }
   try {
     const r = cutSoundFont(readFileSync(full), wantedPresets(pieces));
-    writeFileSync(cut, r.bytes);
+    let bytes = r.bytes;
+    if (cut.endsWith('.sfp')) {
+      bytes = packSamples(r.bytes);
+      if (!unpackSamples(bytes).equals(r.bytes)) throw new Error('the packed SoundFont does not unpack to the SoundFont');
+    }
+    writeFileSync(cut, bytes);
     console.log(`SoundFont for ${pieces.length} pieces: ${r.presets} presets, ${r.instruments} instruments, ` +
-      `${r.samples} samples, ${r.bytes.length} bytes`);
+      `${r.samples} samples, ${bytes.length} bytes`);
   } catch (e) {
     console.error(`cut_soundfont: ${e.message}`);
     process.exit(1);
