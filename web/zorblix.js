@@ -107,11 +107,9 @@
     screenContext.imageSmoothingEnabled = false;
     screenContext.drawImage(source, 0, 0, screen.width, screen.height);
   }
-  let picture = null;
   function present(rgba, w, h) {
-    if (!picture || picture.width !== w || picture.height !== h) picture = new ImageData(w, h);
-    picture.data.set(rgba);
-    sourceContext.putImageData(picture, 0, 0);
+    // Read straight from the program's memory, not copied first.
+    sourceContext.putImageData(new ImageData(rgba, w, h), 0, 0);
     show();
     if (framesShown++ === 0) {
       window.zorblixFirstFrameMs = performance.now();
