@@ -110,11 +110,13 @@ web: deps web-deps web/node_modules/.package-lock.json
 serve: web
 	node web/serve.mjs $(WEB) $(or $(PORT),8000)
 
-# make serve's server on a small folder; the page in Debian's Chromium,
+# make serve's server on a small folder; the page's SoundFont against
+# Debian's, rendered by fluidsynth; the page in Debian's Chromium,
 # headless: the title menu, level 1, and the committed demo's hash against
 # the desktop program's.
 test-web: web build
 	node tests/web/serve_test.mjs
+	node tests/web/soundfont_test.mjs
 	node tests/web/page_test.mjs $(WEB) $(GAME)
 
 # The benchmarks, by hand: the tick and drawing headless, then presenting

@@ -109,6 +109,7 @@ const records = (data, size) => Array.from({ length: data.length / size }, (_, i
 
 function readSoundFont(b) {
   if (b.toString('latin1', 0, 4) !== 'RIFF' || b.toString('latin1', 8, 12) !== 'sfbk') throw new Error('not a SoundFont');
+  if (8 + b.readUInt32LE(4) > b.length) throw new Error('the SoundFont runs past the end of its file');
   const lists = Object.fromEntries(chunks(b, 12, 8 + b.readUInt32LE(4)).map(list).map((l) => [l.type, l]));
   if (!lists.INFO || !lists.sdta || !lists.pdta) throw new Error('a SoundFont without INFO, sdta or pdta');
   const pdta = Object.fromEntries(lists.pdta.chunks.map((c) => [c.id, c.data]));
