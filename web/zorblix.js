@@ -432,6 +432,21 @@
     });
   }
   window.zorblixWaitStats = () => ({ ...waitStats });
+  // The title menu's rest between two looks at the keys wants no such care:
+  // one timer (set from a message too), and the page idle meanwhile.
+  const rests = new MessageChannel();
+  let resting = null;  // { ms, resolve }
+  rests.port1.onmessage = () => {
+    const { ms, resolve } = resting;
+    resting = null;
+    setTimeout(resolve, ms);
+  };
+  function rest(ms) {
+    return new Promise((resolve) => {
+      resting = { ms, resolve };
+      rests.port2.postMessage(null);
+    });
+  }
 
   // ---- Messages ----------------------------------------------------------
   function say(text) {
@@ -488,7 +503,7 @@
 
   window.Module = {
     zorblix: {
-      watchKeys, present, playWave, playMusic, stopMusic, showCursor, waitUntil, showPause, showBar, toggleFullScreen,
+      watchKeys, present, playWave, playMusic, stopMusic, showCursor, waitUntil, rest, showPause, showBar, toggleFullScreen,
       volumes: showVolumes,
       nextFrame: () => new Promise((resolve) => requestAnimationFrame(() => resolve())),
       showError: (message) => say(message),

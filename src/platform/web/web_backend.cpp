@@ -29,6 +29,7 @@ EM_JS(void, zx_present, (const unsigned char* rgba, int w, int h), {
 });
 EM_ASYNC_JS(void, zx_wait_for_frame, (), { await Module.zorblix.nextFrame(); });
 EM_ASYNC_JS(void, zx_wait_until, (double due), { await Module.zorblix.waitUntil(due); });
+EM_ASYNC_JS(void, zx_rest, (double ms), { await Module.zorblix.rest(ms); });
 EM_JS(void, zx_play_wave, (int wave), { Module.zorblix.playWave(wave); });
 EM_JS(void, zx_play_music, (const char* file), { Module.zorblix.playMusic(UTF8ToString(file)); });
 EM_JS(void, zx_stop_music, (), { Module.zorblix.stopMusic(); });
@@ -177,8 +178,9 @@ class WebBackend final : public Backend {
 
   void ShowCursor(bool show) override { zx_show_cursor(show); }
 
-  // The title menu waits for a key: the page gets the time meanwhile.
-  void WaitForInput() override { zx_wait_until(Now() + MenuRestMs); }
+  // The title menu waits for a key: the page gets the time meanwhile, and
+  // the rest need not end to the fraction of a millisecond.
+  void WaitForInput() override { zx_rest(MenuRestMs); }
 
   // The rhythm starts anew after a pause.
   void WaitForNextTick() override {
