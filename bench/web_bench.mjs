@@ -181,11 +181,12 @@ try {
       loads.push({ ready, first });
       if (b > 0) continue;
 
-      // The CPU share in the title menu, Esc held through the story to it,
-      // and a few seconds for the opening's music to end; then in play,
+      // The CPU share in the title menu, Esc held through the story until
+      // the music stops there, and a few seconds more; then in play,
       // Enter for level 1. Play is on when the bonus-item clock runs.
       await page.keyboard.down('Escape');
-      await sleep(8000);
+      await page.waitForFunction(() => window.zorblixMusic === '', { timeout: 120000, polling: 100 });
+      await sleep(2000);
       await page.keyboard.up('Escape');
       await sleep(3000);
       idleShare = await cpuShare(browser, 10);
