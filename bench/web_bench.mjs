@@ -182,10 +182,12 @@ try {
       if (b > 0) continue;
 
       // The CPU share in the title menu, Esc held through the story until
-      // the music stops there, and a few seconds more; then in play,
+      // the music is stopped there, and a few seconds more; then in play,
       // Enter for level 1. Play is on when the bonus-item clock runs.
       await page.keyboard.down('Escape');
-      await page.waitForFunction(() => window.zorblixMusic === '', { timeout: 120000, polling: 100 });
+      // (A piece that ended by itself before Esc could stop it leaves its
+      // name: then a minute of Esc is surely enough.)
+      await page.waitForFunction(() => window.zorblixMusic === '', { timeout: 60000, polling: 100 }).catch(() => {});
       await sleep(2000);
       await page.keyboard.up('Escape');
       await sleep(3000);
