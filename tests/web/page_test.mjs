@@ -266,14 +266,15 @@ try {
     await page.goto(url, { waitUntil: 'load' });
     await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
     await page.keyboard.press('Space');
+    // Esc goes down once the game has started, or the game never sees it.
+    await until('the first frame', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined), 60);
     const box = readBmp(join(root, 'assets/pictures/en/list1/098.bmp'));
     await page.keyboard.down('Escape');
     await until('the title menu', () => menuBoxShown(page, box.rows), 60);
     await page.keyboard.up('Escape');
     const audioState = () => page.evaluate(() => window.zorblixAudioState());
     await until('the audio resting in the title menu', async () => (await audioState()) === 'suspended', 60);
-    const draws = await page.evaluate(() => window.zorblixDraws());
-    const pictures = await page.evaluate(() => window.zorblixPictures());
+    const [draws, pictures] = await page.evaluate(() => [window.zorblixDraws(), window.zorblixPictures()]);
     expect(pictures.unchanged > 0, 'the game presented no picture twice in the opening and the menu');
     expect(draws.count === pictures.drawn, `${draws.count} pictures put on the canvas, ${pictures.drawn} presented anew`);
     expect(draws.same === 0, `${draws.same} of ${draws.count} pictures drawn were the one before`);
