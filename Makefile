@@ -79,7 +79,8 @@ soak: deps
 
 # The web edition: the game built by emscripten (its JavaScript optimiser
 # needs Debian's acorn), the page, the synthesiser from npm (pinned in
-# web/package-lock.json), the General MIDI SoundFont and the committed demo.
+# web/package-lock.json), the instruments of the game's pieces cut from the
+# General MIDI SoundFont, and the committed demo.
 WEB := build/web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 SYNTH := web/node_modules/js-synthesizer
@@ -93,13 +94,14 @@ web: deps web-deps web/node_modules/.package-lock.json
 	$(WEB_ENV) cmake --build build/emscripten
 	cp web/index.html web/zorblix.js web/controls.js web/manifest.webmanifest $(SYNTH)/dist/js-synthesizer.min.js $(SYNTH)/dist/js-synthesizer.worklet.min.js $(WEB)/
 	cp $(SYNTH)/externals/libfluidsynth-2.4.6.js $(WEB)/libfluidsynth.js
-	cp $(SOUNDFONT) $(WEB)/soundfont.sf2
+	rm -f $(WEB)/soundfont.sf2*
+	node web/cut_soundfont.mjs $(SOUNDFONT) $(WEB)/soundfont.sfp data/*.mid
 	mkdir -p $(WEB)/demos && cp bench/play.demo $(WEB)/demos/
 	@# The assets and levels are kept packed only (the page unpacks them); the
 	@# rest gets a gzip twin that make serve sends to browsers that take it.
 	if [ -f $(WEB)/zorblix-game.data ]; then gzip -9 -n -f $(WEB)/zorblix-game.data; fi
 	rm -f $(WEB)/service_worker.js*
-	cd $(WEB) && for f in *.js *.wasm; do gzip -9 -n -k -f "$$f"; done
+	cd $(WEB) && for f in *.js *.wasm *.sfp; do gzip -9 -n -k -f "$$f"; done
 	@# The icons of the installed page: the game's own, from assets/icons/.
 	mkdir -p $(WEB)/icons && cp assets/icons/*.png $(WEB)/icons/
 	@# Last: the service worker that keeps every file above for offline play.
@@ -108,12 +110,14 @@ web: deps web-deps web/node_modules/.package-lock.json
 serve: web
 	node web/serve.mjs $(WEB) $(or $(PORT),8000)
 
-# make serve's server on a small folder; the page in Debian's Chromium,
+# make serve's server on a small folder; the page's SoundFont against
+# Debian's, rendered by fluidsynth; the page in Debian's Chromium,
 # headless: the title menu, level 1, and the committed demo's hash against
 # the desktop program's; then the page by touch on a phone and with a game
 # controller.
 test-web: web build
 	node tests/web/serve_test.mjs
+	node tests/web/soundfont_test.mjs
 	node tests/web/page_test.mjs $(WEB) $(GAME)
 	node tests/web/touch_test.mjs $(WEB)
 
@@ -153,8 +157,8 @@ package: deps
 	@ls build/package/zorblix_*.deb
 
 # The web edition's sizes, first frame, time demo and CPU share, by hand.
-bench-web: web
-	node bench/web_bench.mjs $(WEB)
+bench-web: web build
+	node bench/web_bench.mjs $(WEB) $(GAME)
 
 # Every picture at 4x with its number and name, on one sheet.
 contact-sheet: build

@@ -1,9 +1,13 @@
 // The web edition's figures, by hand (make bench-web): the size of the
-// program and of the page without the SoundFont, the time from loading the
-// page to its first frame on a local server, the time demo's ticks per
-// second in headless Chromium, and the browser's CPU share in play.
-//   node bench/web_bench.mjs build/web
-import { readdirSync, readFileSync, statSync, mkdtempSync, rmSync } from 'node:fs';
+// program and of the page without the SoundFont, the bytes a first visit
+// with music takes from the server, the time from loading the page to its
+// first frame on a local server, the time demo's ticks per second in
+// headless Chromium, the browser's CPU share in the idle title menu and in
+// play at 1280 x 800, and the committed demo played from its first frame to
+// level 1 on the page and by the desktop program.
+//   node bench/web_bench.mjs build/web build/release/src/zorblix
+import { spawn } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync, statSync, mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -13,6 +17,7 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const { startServer } = await import(join(root, 'web/serve.mjs'));
 const puppeteer = createRequire(join(root, 'web/package.json'))('puppeteer-core');
 const webDir = resolve(process.argv[2] || join(root, 'build/web'));
+const desktop = resolve(process.argv[3] || join(root, 'build/release/src/zorblix'));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The page as stored: every file but the SoundFont and the gzip twins that
@@ -20,7 +25,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const size = (f) => statSync(join(webDir, f)).size;
 const exists = (f) => { try { return statSync(join(webDir, f)).isFile(); } catch { return false; } };
 const sent = (f) => (exists(f + '.gz') ? size(f + '.gz') : size(f));
-const files = readdirSync(webDir).filter((f) => exists(f) && !/\.sf2$/.test(f) && !(f.endsWith('.gz') && exists(f.slice(0, -3))));
+const files = readdirSync(webDir).filter((f) => exists(f) && !/\.sf[2p]$/.test(f) && !(f.endsWith('.gz') && exists(f.slice(0, -3))));
 const sum = (measure) => files.reduce((total, f) => total + measure(f), 0);
 console.log(`program (zorblix-game.wasm): ${size('zorblix-game.wasm')} bytes, ${sent('zorblix-game.wasm')} sent gzipped`);
 console.log(`page without the SoundFont (${files.length} files): ${sum(size)} bytes, ${sum(sent)} sent gzipped`);
@@ -43,14 +48,66 @@ function cpuTicks(pid) {
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const { server, url } = await startServer(webDir);
+// Every byte the server has sent, headers and all.
+const sockets = new Set();
+server.on('connection', (socket) => sockets.add(socket));
+const bytesSent = () => [...sockets].reduce((total, socket) => total + socket.bytesWritten, 0);
 const launch = (profile) => puppeteer.launch({
   executablePath: '/usr/bin/chromium', headless: true,
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`],
 });
-const Browsers = 3, WarmRuns = 5;
-const loads = [], cold = [], warm = [];
-let share = 0, hash = '';
+const Browsers = 3, WarmRuns = 5, PlayRuns = 3;
+const loads = [], cold = [], warm = [], pagePlays = [], desktopPlays = [];
+let share = 0, idleShare = 0, hash = '', firstVisit = 0;
+// The browser's share of one core over this many seconds.
+async function cpuShare(browser, seconds) {
+  const pid = browser.process().pid;
+  const before = cpuTicks(pid);
+  await sleep(seconds * 1000);
+  return (cpuTicks(pid) - before) / 100 / seconds;
+}
+// The committed demo played on the page: from its first frame to the first
+// tick of level 1, in ms.
+async function playToLevel1(browser) {
+  const page = await browser.newPage();
+  await page.goto(url + '?play=demos/play.demo', { waitUntil: 'load' });
+  await page.waitForFunction(() => document.getElementById('sign').textContent === 'Press a key', { timeout: 120000, polling: 5 });
+  await page.keyboard.press('Space');
+  const at = await page.waitForFunction(() => (window.zorblixTrace()?.tick > 0 ? performance.now() : 0),
+    { timeout: 120000, polling: 2 });
+  const ms = (await at.jsonValue()) - (await page.evaluate(() => window.zorblixFirstFrameMs));
+  await page.close();
+  return ms;
+}
+// The same by the desktop program, in a window (a virtual screen when no
+// display is set), without sound: from its start, which includes opening
+// its window, to the first line of its trace, written at the first tick of level 1.
+function desktopToLevel1() {
+  const dir = mkdtempSync(join(tmpdir(), 'zorblix-bench-'));
+  const trace = join(dir, 'trace.jsonl');
+  const args = ['--window', '--play', join(root, 'bench/play.demo'), '--trace', trace];
+  const [command, all] = process.env.DISPLAY ? [desktop, args] : ['xvfb-run', ['-a', '-s', '-screen 0 1280x800x24', desktop, ...args]];
+  return new Promise((done, fail) => {
+    let started = 0;
+    const game = spawn(command, all, { cwd: join(root, 'data'), env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore', detached: true });
+    // xvfb-run's own start is not the program's: the clock starts when the program's process is there.
+    const watch = setInterval(() => {
+      if (!started && readdirSync('/proc').some((p) => /^\d+$/.test(p) && procName(p) === 'zorblix')) started = performance.now();
+      if (started && existsSync(trace) && statSync(trace).size > 0) {
+        clearInterval(watch);
+        const ms = performance.now() - started;
+        try { process.kill(-game.pid); } catch { /* gone */ }
+        rmSync(dir, { recursive: true, force: true });
+        done(ms);
+      }
+    }, 2);
+    game.on('error', (e) => { clearInterval(watch); fail(e); });
+  });
+}
+function procName(p) {
+  try { return readFileSync(`/proc/${p}/comm`, 'latin1').trim(); } catch { return ''; }
+}
 async function timeDemo(browser) {
   const page = await browser.newPage();
   await page.goto(url + '?timedemo=demos/play.demo', { waitUntil: 'load' });
@@ -76,12 +133,45 @@ try {
       rmSync(profile, { recursive: true, force: true });
     }
   }
+  // A first visit: the page, the program, the SoundFont once the music
+  // plays, and the files the service worker keeps for offline play.
+  {
+    const profile = mkdtempSync(join(tmpdir(), 'zorblix-bench-'));
+    const browser = await launch(profile);
+    try {
+      const page = await browser.newPage();
+      const before = bytesSent();
+      await page.goto(url, { waitUntil: 'load' });
+      await page.waitForFunction(() => document.getElementById('sign').textContent === 'Press a key', { timeout: 120000, polling: 20 });
+      await page.keyboard.press('Space');
+      await page.waitForFunction(() => /\.mid$/.test(window.zorblixMusic) && window.zorblixMusicLevel() > 1e-3,
+        { timeout: 120000, polling: 50 });
+      await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: 120000, polling: 50 });
+      await sleep(1000);
+      firstVisit = bytesSent() - before;
+    } finally {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  }
+  for (let r = 0; r < PlayRuns; ++r) desktopPlays.push(await desktopToLevel1());
+  {
+    const profile = mkdtempSync(join(tmpdir(), 'zorblix-bench-'));
+    const browser = await launch(profile);
+    try {
+      for (let r = 0; r < PlayRuns; ++r) pagePlays.push(await playToLevel1(browser));
+    } finally {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  }
   for (let b = 0; b < Browsers; ++b) {
     const profile = mkdtempSync(join(tmpdir(), 'zorblix-bench-'));
     const browser = await launch(profile);
     try {
       // The key is pressed as soon as the sign asks for it.
       const page = await browser.newPage();
+      await page.setViewport({ width: 1280, height: 800 });
       await page.goto(url, { waitUntil: 'load' });
       await page.waitForFunction(() => document.getElementById('sign').textContent === 'Press a key', { timeout: 120000, polling: 5 });
       const ready = await page.evaluate(() => performance.now());
@@ -91,11 +181,17 @@ try {
       loads.push({ ready, first });
       if (b > 0) continue;
 
-      // The CPU share in play: Esc through the story to the title menu, Enter for level 1.
-      // Play is on when the bonus-item clock runs.
+      // The CPU share in the title menu, Esc held through the story until
+      // the music is stopped there, and a few seconds more; then in play,
+      // Enter for level 1. Play is on when the bonus-item clock runs.
       await page.keyboard.down('Escape');
-      await sleep(8000);
+      // (A piece that ended by itself before Esc could stop it leaves its
+      // name: then a minute of Esc is surely enough.)
+      await page.waitForFunction(() => window.zorblixMusic === '', { timeout: 60000, polling: 100 }).catch(() => {});
+      await sleep(2000);
       await page.keyboard.up('Escape');
+      await sleep(3000);
+      idleShare = await cpuShare(browser, 10);
       await page.keyboard.down('Enter');
       await sleep(300);
       await page.keyboard.up('Enter');
@@ -106,10 +202,7 @@ try {
         if (c !== undefined && (await clock()) !== c) break;
         if (t > 60) throw new Error('level 1 did not start');
       }
-      const pid = browser.process().pid;
-      const before = cpuTicks(pid);
-      await sleep(10000);
-      share = (cpuTicks(pid) - before) / 100 / 10;
+      share = await cpuShare(browser, 10);
     } finally {
       await browser.close();
       rmSync(profile, { recursive: true, force: true });
@@ -122,6 +215,11 @@ const round = (x) => Math.round(x);
 console.log(`load to "Press a key": ${loads.map((l) => round(l.ready)).join(', ')} ms; ` +
   `on to the first frame, the key pressed at once: ${loads.map((l) => round(l.first - l.ready)).join(', ')} ms; ` +
   `load to the first frame, median: ${round(median(loads.map((l) => l.first)))} ms`);
-console.log(`the browser's CPU in play (level 1), over 10 s: ${(share * 100).toFixed(0)} % of one core`);
+console.log(`a first visit with music (the service worker's copies too): ${firstVisit} bytes from the server`);
+console.log(`the browser's CPU at 1280 x 800, over 10 s: idle title menu ${(idleShare * 100).toFixed(1)} %, ` +
+  `play (level 1) ${(share * 100).toFixed(1)} % of one core`);
+console.log(`the committed demo to level 1: page ${pagePlays.map(round).join(', ')} ms from its first frame ` +
+  `(median ${round(median(pagePlays))}); desktop ${desktopPlays.map(round).join(', ')} ms from its start ` +
+  `(median ${round(median(desktopPlays))}); page / desktop ${(median(pagePlays) / median(desktopPlays)).toFixed(3)}`);
 console.log(`time demo, hash ${hash}: first run in a fresh browser ${cold.map(round).join(', ')} ticks per second ` +
   `(median ${round(median(cold))}); compiled already ${round(median(warm))} (median of ${warm.length}, best ${round(Math.max(...warm))})`);

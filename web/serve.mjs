@@ -43,7 +43,7 @@ export function startServer(folder, port = 0) {
     }
     // make web leaves a gzip twin beside the large files; a browser that
     // takes gzip gets it, as a static server with precompressed files does.
-    let sent = file, size = stat.size;
+    let sent = file, size = stat.size, mtime = stat.mtimeMs;
     const headers = { 'Content-Type': Types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       try {
@@ -51,12 +51,21 @@ export function startServer(folder, port = 0) {
         if (twin.isFile() && twin.mtimeMs >= stat.mtimeMs) {
           sent = file + '.gz';
           size = twin.size;
+          mtime = twin.mtimeMs;
           headers['Content-Encoding'] = 'gzip';
         }
       } catch { /* none */ }
     }
-    headers['Content-Length'] = size;
     headers.Vary = 'Accept-Encoding';
+    // A browser that has the file already asks whether it is still this
+    // one (the page's service worker does for every file of a new build):
+    // then only the answer that it is goes back.
+    headers.ETag = `"${size.toString(36)}-${Math.round(mtime).toString(36)}"`;
+    if (request.headers['if-none-match'] === headers.ETag) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    headers['Content-Length'] = size;
     response.writeHead(200, headers);
     createReadStream(sent).pipe(response);
   });

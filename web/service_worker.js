@@ -11,10 +11,11 @@ const Files = ['@FILES@'];
 const CacheName = 'zorblix-' + Build;
 
 self.addEventListener('install', (event) => {
-  // Fresh from the server, not from the browser's own cache: these are the
-  // files of this build.
+  // The server's files of this build: those the browser has just loaded
+  // for the page are taken from its own cache once the server says they are
+  // still the same, and are not sent twice.
   event.waitUntil(caches.open(CacheName)
-    .then((cache) => cache.addAll(Files.map((f) => new Request(f, { cache: 'reload' }))))
+    .then((cache) => cache.addAll(Files.map((f) => new Request(f, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 

@@ -10,17 +10,17 @@
 (function () {
   const params = new URLSearchParams(location.search);
   const $ = (id) => document.getElementById(id);
+  // The game's picture at its own size; the screen shows it enlarged by
+  // whole factors (each game pixel a block of screen pixels, sharp), and the
+  // browser stretches that the rest of the way as it puts the page together,
+  // so only the screen pixels between two game pixels mix them. One drawing
+  // a new picture, none for a picture unchanged.
   const screen = $('screen');
   const screenContext = screen.getContext('2d');
-  // The game's picture at its own size, and enlarged by whole factors: the
-  // screen shows the enlarged one stretched the rest of the way, so each
-  // game pixel stays sharp and only the screen pixels between two mix them.
   const source = document.createElement('canvas');
   source.width = 320;
   source.height = 200;
   const sourceContext = source.getContext('2d');
-  const sharp = document.createElement('canvas');
-  const sharpContext = sharp.getContext('2d');
 
   const stored = (key, fallback) => {
     try {
@@ -91,22 +91,23 @@
     screen.style.width = cssW + 'px';
     screen.style.height = cssH + 'px';
     const ratio = window.devicePixelRatio || 1;
-    screen.width = Math.round(cssW * ratio);
-    screen.height = Math.round(cssH * ratio);
-    sharp.width = 320 * Math.max(1, Math.floor(screen.width / 320));
-    sharp.height = 200 * Math.max(1, Math.floor(screen.height / 200));
+    const width = 320 * Math.max(1, Math.floor(Math.round(cssW * ratio) / 320));
+    const height = 200 * Math.max(1, Math.floor(Math.round(cssH * ratio) / 200));
+    // A canvas given its size anew is cleared, even to the same size.
+    if (screen.width !== width || screen.height !== height) {
+      screen.width = width;
+      screen.height = height;
+    }
     $('aspect').textContent = settings.aspect ? words.square : words.shape;
     show();
   }
   function show() {
-    sharpContext.imageSmoothingEnabled = false;
-    sharpContext.drawImage(source, 0, 0, sharp.width, sharp.height);
-    screenContext.imageSmoothingEnabled = true;
-    screenContext.imageSmoothingQuality = 'low';
-    screenContext.drawImage(sharp, 0, 0, screen.width, screen.height);
+    screenContext.imageSmoothingEnabled = false;
+    screenContext.drawImage(source, 0, 0, screen.width, screen.height);
   }
   function present(rgba, w, h) {
-    sourceContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
+    // Read straight from the program's memory, not copied first.
+    sourceContext.putImageData(new ImageData(rgba, w, h), 0, 0);
     show();
     if (framesShown++ === 0) {
       window.zorblixFirstFrameMs = performance.now();
@@ -146,6 +147,23 @@
     store('effects', effects);
     applyVolumes();
   }
+  // The audio rests while nothing sounds: the context suspended, and the
+  // synthesiser's worklet with it, which otherwise works on in silence. It
+  // wakes before a piece or a wave starts, so each starts from its
+  // beginning, and rests a second after the last has ended, when the notes'
+  // release and the echo have died away; at once when the game pauses.
+  let musicOn = false, musicLoading = true, wavesSounding = 0, restTimer = 0;
+  const RestAfterMs = 1000;
+  function soundWanted() { return !pausedNow && (musicOn || musicLoading || wavesSounding > 0); }
+  function settleAudio() {
+    if (!audio) return Promise.resolve();
+    clearTimeout(restTimer);
+    if (soundWanted()) return audio.state === 'running' ? Promise.resolve() : audio.resume();
+    if (audio.state === 'running') {
+      restTimer = setTimeout(() => { if (!soundWanted()) audio.suspend().catch(() => {}); }, pausedNow ? 0 : RestAfterMs);
+    }
+    return Promise.resolve();
+  }
   // Made after the player's first key, as browsers ask.
   function startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -154,6 +172,9 @@
       return;
     }
     audio = new Context();
+    // A key of the player's wakes the audio for browsers that start it
+    // only then; it rests again if nothing sounds.
+    audio.addEventListener('statechange', () => { if (audio.state === 'running' && !soundWanted()) settleAudio(); });
     // The mix as on the desktop (SoundMix in src/platform/port.h).
     const limiter = audio.createDynamicsCompressor();
     limiter.threshold.value = port.mix.ceilingDb;
@@ -189,6 +210,13 @@
     const voice = audio.createBufferSource();
     voice.buffer = waves[i];
     voice.connect(effectsGain);
+    wavesSounding += 1;
+    voice.onended = () => {
+      wavesSounding -= 1;
+      settleAudio();
+    };
+    // Started while the audio rests, the wave waits for it at its beginning.
+    settleAudio().catch(() => {});
     voice.start();
   }
 
@@ -196,11 +224,17 @@
   // SoundFont. The game's requests queue up, in order, until it has loaded
   // (or is found missing).
   let synth = null;
+  let pieces = 0;  // the pieces started, so that the end of one stopped is not taken for the next's
   let openMusicGate;
   let musicQueue = new Promise((resolve) => { openMusicGate = resolve; });
   function startMusic() {
+    const loaded = () => {
+      musicLoading = false;
+      settleAudio();
+    };
     if (!audio.audioWorklet || !window.JSSynth) {
       openMusicGate();
+      loaded();
       return;
     }
     openMusicGate(audio.audioWorklet.addModule('libfluidsynth.js')
@@ -210,12 +244,40 @@
         s.init(audio.sampleRate);
         s.createAudioNode(audio).connect(musicGain);
         s.setGain(port.mix.synthGain);
-        return fetch('soundfont.sf2')
+        return fetch('soundfont.sfp')
           .then((r) => { if (!r.ok) throw new Error('no SoundFont (' + r.status + ')'); return r.arrayBuffer(); })
-          .then((sf) => s.loadSFont(sf))
+          .then((sf) => s.loadSFont(unpackSoundFont(sf)))
           .then(() => { synth = s; });
       })
-      .catch((e) => console.warn('zorblix: the music stays silent:', e)));
+      .catch((e) => console.warn('zorblix: the music stays silent:', e))
+      .finally(loaded));
+  }
+  // The SoundFont comes packed for sending (web/cut_soundfont.mjs): its
+  // sample points as steps from the one before, the low bytes of all steps,
+  // then the high ones, in a chunk "smpd". Unpacked in place; a SoundFont
+  // as it is passes unchanged.
+  function unpackSoundFont(buffer) {
+    const bytes = new Uint8Array(buffer), view = new DataView(buffer);
+    const id = (at) => String.fromCharCode(...bytes.subarray(at, at + 4));
+    const inside = (from, to, wanted) => {
+      for (let at = from; at + 8 <= to; at += 8 + view.getUint32(at + 4, true) + (view.getUint32(at + 4, true) & 1)) {
+        if (wanted(at)) return at;
+      }
+      return -1;
+    };
+    const samples = inside(12, bytes.length, (at) => id(at) === 'LIST' && id(at + 8) === 'sdta');
+    if (samples < 0) return buffer;
+    const packed = inside(samples + 12, samples + 8 + view.getUint32(samples + 4, true), (at) => id(at) === 'smpd');
+    if (packed < 0) return buffer;
+    const half = view.getUint32(packed + 4, true) / 2;
+    const steps = bytes.slice(packed + 8, packed + 8 + 2 * half);
+    let point = 0;
+    for (let i = 0; i < half; ++i) {
+      point = (point + (steps[i] | (steps[half + i] << 8))) & 0xffff;
+      view.setUint16(packed + 8 + 2 * i, point, true);
+    }
+    bytes.set([0x73, 0x6d, 0x70, 0x6c], packed);  // "smpl"
+    return buffer;
   }
   function musicStep(step) {
     musicQueue = musicQueue.then(() => (synth ? step(synth) : null)).catch((e) => console.warn('zorblix:', e));
@@ -230,10 +292,21 @@
     }
     musicStep((s) => {
       s.stopPlayer();
-      return s.resetPlayer()
+      const piece = ++pieces;
+      musicOn = true;
+      // Awake before the piece starts, so that its first notes are heard.
+      return settleAudio()
+        .then(() => s.resetPlayer())
         .then(() => s.addSMFDataToPlayer(bytes.slice().buffer))
         .then(() => s.playPlayer())
-        .then(() => { window.zorblixMusic = file; });
+        .then(() => {
+          window.zorblixMusic = file;
+          s.waitForPlayerStopped().then(() => {
+            if (piece !== pieces) return;
+            musicOn = false;
+            settleAudio();
+          });
+        });
     });
   }
   function stopMusic() {
@@ -241,6 +314,9 @@
       s.stopPlayer();
       s.midiAllSoundsOff();
       window.zorblixMusic = '';
+      ++pieces;
+      musicOn = false;
+      settleAudio();
     });
   }
 
@@ -267,7 +343,7 @@
     // The game lets go of everything held when it pauses; so do the controls.
     if (on) controls.letGo();
     $('pause').hidden = !on;
-    if (audio) (on ? audio.suspend() : audio.resume()).catch(() => {});
+    settleAudio().catch(() => {});
   }
   // The pause sign is measured in the game's pixels as the picture shows them.
   if (window.ResizeObserver) {
@@ -369,6 +445,21 @@
     });
   }
   window.zorblixWaitStats = () => ({ ...waitStats });
+  // The title menu's rest between two looks at the keys wants no such care:
+  // one timer (set from a message too), and the page idle meanwhile.
+  const rests = new MessageChannel();
+  let resting = null;  // { ms, resolve }
+  rests.port1.onmessage = () => {
+    const { ms, resolve } = resting;
+    resting = null;
+    setTimeout(resolve, ms);
+  };
+  function rest(ms) {
+    return new Promise((resolve) => {
+      resting = { ms, resolve };
+      rests.port2.postMessage(null);
+    });
+  }
 
   // ---- Messages ----------------------------------------------------------
   function say(text) {
@@ -434,7 +525,7 @@
 
   window.Module = {
     zorblix: {
-      watchKeys, present, playWave, playMusic, stopMusic, showCursor, waitUntil, showPause, showBar, toggleFullScreen,
+      watchKeys, present, playWave, playMusic, stopMusic, showCursor, waitUntil, rest, showPause, showBar, toggleFullScreen,
       volumes: showVolumes,
       nextFrame: () => new Promise((resolve) => requestAnimationFrame(() => resolve())),
       showError: (message) => say(message),
@@ -473,6 +564,13 @@
   window.zorblixPress = press;
   // How many of the game's looks at the keys have seen an input state (by name).
   window.zorblixPollsWith = (state) => (port && Module._zx_polls_with ? Module._zx_polls_with(port.states[state]) : 0);
+  window.zorblixAudioState = () => (audio ? audio.state : 'none');
+  // How many pictures the page drew, and how many the game presented
+  // unchanged, which it did not.
+  window.zorblixPictures = () => ({
+    drawn: framesShown,
+    unchanged: Module._zx_unchanged_presents ? Module._zx_unchanged_presents() : 0,
+  });
   window.zorblixPixels = () => Array.from(sourceContext.getImageData(0, 0, 320, 200).data);
 
   // ---- Loading ------------------------------------------------------------

@@ -58,7 +58,18 @@ constexpr double SynthGain = 1.0;      // the synthesiser's own gain: the pieces
 constexpr double PageMusicLevel = 0.5; // the page's synthesiser (in an audio worklet), brought to the desktop's music level
 constexpr double Makeup = 2.0;         // undoes the half level of the mix
 constexpr double CeilingDb = -1.5;     // the limiter's ceiling, under full scale
-constexpr double Ceiling = 27554.0;    // the same in 16-bit samples
+// A level in decibels as a factor, 10^(dB / 20), worked out as the program
+// is built: e^x by its series, x = dB ln(10) / 20, small for these levels.
+constexpr double DecibelsAsFactor(double db) {
+  const double x = db * 0.11512925464970229;
+  double term = 1, sum = 1;
+  for (int n = 1; n < 40; ++n) sum += term *= x / n;
+  return sum;
+}
+// The ceiling in 16-bit samples, the whole sample just under it: the
+// desktop's limiter works on those, the page's on decibels, and both hold
+// the mix under the same level.
+constexpr double Ceiling = static_cast<int>(32767.0 * DecibelsAsFactor(CeilingDb));
 constexpr double AttackSeconds = 0.002;
 constexpr double ReleaseSeconds = 0.2;
 }  // namespace SoundMix

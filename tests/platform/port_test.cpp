@@ -2,6 +2,7 @@
 // within 0 to 100, M silences both for a while, and the bar says what changed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/port.h"
@@ -39,3 +40,13 @@ TEST(VolumeKeys, StepWithinTheRangeAndMuteGivesTheVolumesBack) {
 }
 
 }  // namespace
+
+// The desktop's limiter holds samples under SoundMix::Ceiling, the page's
+// under CeilingDb: the same level, and the factor right for other levels too.
+TEST(SoundMix, TheCeilingInSamplesIsTheCeilingInDecibels) {
+  const double ceiling = 32767.0 * std::pow(10.0, SoundMix::CeilingDb / 20);
+  EXPECT_LE(SoundMix::Ceiling, ceiling);
+  EXPECT_GT(SoundMix::Ceiling, ceiling - 1);
+  for (double db : {0.0, -0.1, -1.0, -6.0, -12.0, 3.0})
+    EXPECT_NEAR(SoundMix::DecibelsAsFactor(db), std::pow(10.0, db / 20), 1e-12) << db << " dB";
+}

@@ -7,7 +7,9 @@
 // pause (and a key tapped meanwhile is not the game's), the volume keys are
 // kept. The game speaks German to a German
 // browser and English to others, and the page's switch and ?lang= choose.
-// The opening's 1 ms waits last 1 ms. The page can be installed, and after a
+// The opening's 1 ms waits last 1 ms. A picture the game presents unchanged
+// is not drawn again; the audio rests in the title menu's silence and wakes
+// for level 1's music, and rests in a pause. The page can be installed, and after a
 // first visit plays offline, music and all; a new build replaces the old.
 // Then the committed demo's time demo gives the desktop program's hash.
 //   node tests/web/page_test.mjs build/web build/release/src/zorblix
@@ -182,6 +184,51 @@ await withBrowser(webDir, async (browser, url) => {
     const kept = await page.evaluate(() => localStorage.getItem('zorblix.language'));
     expect(kept === '"en"', `the switch kept ${kept}`);
     await context.close();
+  });
+
+  await check('a picture unchanged is not drawn again; the audio rests in silence and wakes for the music', async () => {
+    const page = await browser.newPage();
+    // Every picture the page puts on a canvas, and how many were the same
+    // as the one before. The title menu's banner turns through a picture
+    // twice (its middle), and the game presents both.
+    await page.evaluateOnNewDocument(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      const draws = { count: 0, same: 0, last: null };
+      window.zorblixDraws = () => ({ count: draws.count, same: draws.same });
+      CanvasRenderingContext2D.prototype.putImageData = function (picture, ...rest) {
+        const now = picture.data.slice();
+        draws.count += 1;
+        if (draws.last && draws.last.length === now.length && draws.last.every((v, i) => v === now[i])) draws.same += 1;
+        draws.last = now;
+        return put.call(this, picture, ...rest);
+      };
+    });
+    await page.goto(url, { waitUntil: 'load' });
+    await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
+    await page.keyboard.press('Space');
+    // Esc goes down once the game has started, or the game never sees it.
+    await until('the first frame', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined), 60);
+    const box = readBmp(join(root, 'assets/pictures/en/list1/098.bmp'));
+    await page.keyboard.down('Escape');
+    await until('the title menu', () => menuBoxShown(page, box.rows), 60);
+    await page.keyboard.up('Escape');
+    const audioState = () => page.evaluate(() => window.zorblixAudioState());
+    await until('the audio resting in the title menu', async () => (await audioState()) === 'suspended', 60);
+    const [draws, pictures] = await page.evaluate(() => [window.zorblixDraws(), window.zorblixPictures()]);
+    expect(pictures.unchanged > 0, 'the game presented no picture twice in the opening and the menu');
+    expect(draws.count === pictures.drawn, `${draws.count} pictures put on the canvas, ${pictures.drawn} presented anew`);
+    expect(draws.same === 0, `${draws.same} of ${draws.count} pictures drawn were the one before`);
+
+    // Level 1's music wakes the audio; a pause rests it, and going on wakes it.
+    await page.keyboard.press('Enter');
+    await until('level 1\'s music heard', () => page.evaluate(() => /level1\.mid$/.test(window.zorblixMusic) &&
+      window.zorblixMusicLevel() > 1e-3), 60);
+    expect(await audioState() === 'running', `the audio is ${await audioState()} while the music plays`);
+    await page.keyboard.press('p');
+    await until('the audio resting in the pause', async () => (await audioState()) === 'suspended', 60);
+    await page.keyboard.press('p');
+    await until('the audio awake after the pause', async () => (await audioState()) === 'running', 60);
+    await page.close();
   });
 
   await check('the opening\'s short waits end when due, not held to a browser\'s 4 ms', async () => {

@@ -1,6 +1,6 @@
 // make serve's server on a small folder: files are sent, a folder asked for
 // without its slash is sent on to the address with it, and nothing outside
-// the folder or missing is found.
+// the folder or missing is found; a file the browser has is not sent again.
 //   node tests/web/serve_test.mjs
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
@@ -22,12 +22,12 @@ writeFileSync(join(folder, 'two words/index.html'), 'inner page');
 writeFileSync(join(base, 'outside.txt'), 'outside');
 
 // The raw answer to one GET (no redirect followed).
-function get(server, path) {
+function get(server, path, headers = {}) {
   return new Promise((ok, fail) => {
-    const r = request({ host: '127.0.0.1', port: server.address().port, path, method: 'GET' }, (response) => {
+    const r = request({ host: '127.0.0.1', port: server.address().port, path, method: 'GET', headers }, (response) => {
       let body = '';
       response.on('data', (d) => { body += d; });
-      response.on('end', () => ok({ status: response.statusCode, location: response.headers.location, body }));
+      response.on('end', () => ok({ status: response.statusCode, location: response.headers.location, etag: response.headers.etag, body }));
     });
     r.on('error', fail);
     r.end();
@@ -61,9 +61,30 @@ try {
     ++failed;
     console.log(`FAIL ${path}: ${got.status} ${what}, wanted ${status} ${wanted}`);
   }
+  // A file asked for again with its tag: 304 and no body while it is the
+  // same; sent again once it has changed, or for another file's tag.
+  const demoTag = (await get(server, '/demos/play.demo')).etag;
+  const pageTag = (await get(server, '/')).etag;
+  const again = [
+    ['the same file', '/demos/play.demo', demoTag, 304, ''],
+    ['another file\'s tag', '/demos/play.demo', pageTag, 200, 'a demo'],
+    ['no tag', '/demos/play.demo', undefined, 200, 'a demo'],
+  ];
+  for (const [what, path, tag, status, body] of again) {
+    const got = await get(server, path, tag ? { 'If-None-Match': tag } : {});
+    if (got.status === status && got.body === body) continue;
+    ++failed;
+    console.log(`FAIL ${what}: ${got.status} ${got.body}, wanted ${status} ${body}`);
+  }
+  writeFileSync(join(folder, 'demos/play.demo'), 'a longer demo');
+  const changed = await get(server, '/demos/play.demo', { 'If-None-Match': demoTag });
+  if (changed.status !== 200 || changed.body !== 'a longer demo') {
+    ++failed;
+    console.log(`FAIL a changed file: ${changed.status} ${changed.body}`);
+  }
 } finally {
   server.close();
   rmSync(base, { recursive: true, force: true });
 }
-console.log(`serve: ${cases.length - failed} of ${cases.length} addresses answered right`);
+console.log(`serve: ${cases.length + 4 - failed} of ${cases.length + 4} answers right`);
 process.exit(failed ? 1 : 0);

@@ -10,6 +10,7 @@
 #include <array>
 #include <iostream>
 #include <iterator>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -30,6 +31,7 @@ EM_JS(void, zx_present, (const unsigned char* rgba, int w, int h), {
 });
 EM_ASYNC_JS(void, zx_wait_for_frame, (), { await Module.zorblix.nextFrame(); });
 EM_ASYNC_JS(void, zx_wait_until, (double due), { await Module.zorblix.waitUntil(due); });
+EM_ASYNC_JS(void, zx_rest, (double ms), { await Module.zorblix.rest(ms); });
 EM_JS(void, zx_play_wave, (int wave), { Module.zorblix.playWave(wave); });
 EM_JS(void, zx_play_music, (const char* file), { Module.zorblix.playMusic(UTF8ToString(file)); });
 EM_JS(void, zx_stop_music, (), { Module.zorblix.stopMusic(); });
@@ -128,12 +130,20 @@ class WebBackend final : public Backend {
     PauseChanged();
   }
 
-  // The picture goes to the page as RGBA; the page enlarges it.
+  // The picture goes to the page as RGBA; the page enlarges it. The game
+  // presents every tick, mostly the same picture as before (the menus, the
+  // story's pages, a pause in play): then the page draws nothing, and the
+  // browser has no new frame to put on the screen.
   void Present(const Surface& surface, bool waitForVBlank) override {
     if (waitForVBlank) zx_wait_for_frame();
-    const Pixel* pixels = surface.Data();
-    rgba_.resize(Surface::Width * Surface::Height * 4);
-    for (std::size_t i = 0, n = Surface::Width * Surface::Height; i < n; ++i) {
+    const std::span<const Pixel> pixels(surface.Data(), Surface::Width * Surface::Height);
+    if (!shown_.empty() && std::equal(pixels.begin(), pixels.end(), shown_.begin())) {
+      ++unchangedPresents_;
+      return;
+    }
+    shown_.assign(pixels.begin(), pixels.end());
+    rgba_.resize(pixels.size() * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
       rgba_[i * 4 + 0] = static_cast<unsigned char>(pixels[i] >> 16);
       rgba_[i * 4 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
       rgba_[i * 4 + 2] = static_cast<unsigned char>(pixels[i]);
@@ -141,6 +151,8 @@ class WebBackend final : public Backend {
     }
     zx_present(rgba_.data(), Surface::Width, Surface::Height);
   }
+  // How many presents found the picture as it was (the page's tests ask).
+  long long UnchangedPresents() const { return unchangedPresents_; }
 
   // A key tapped between two polls is seen once, at the next poll; while
   // the game is paused it does not poll.
@@ -181,10 +193,11 @@ class WebBackend final : public Backend {
 
   void ShowCursor(bool show) override { zx_show_cursor(show); }
 
-  // The title menu waits for a key: the page gets the time meanwhile.
+  // The title menu waits for a key: the page gets the time meanwhile, and
+  // the rest need not end to the fraction of a millisecond.
   void WaitForInput() override {
     mode_ = Mode::TitleMenu;
-    zx_wait_until(Now() + MenuRestMs);
+    zx_rest(MenuRestMs);
   }
 
   // The rhythm starts anew after a pause.
@@ -264,6 +277,8 @@ class WebBackend final : public Backend {
   TapLatch taps_;
   std::array<long long, InputStateCount> pollsWith_{};
   std::vector<unsigned char> rgba_;
+  std::vector<Pixel> shown_;  // the picture the page shows now
+  long long unchangedPresents_ = 0;
   std::vector<StateKey> stateKeys_;
   const KeyBinding* mappedFor_ = nullptr;
 };
@@ -296,6 +311,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zx_port_command(int command) {
 // the page's tests look at to know a control reached the game (or did not).
 extern "C" EMSCRIPTEN_KEEPALIVE double zx_polls_with(int state) {
   return TheBackend ? static_cast<double>(TheBackend->PollsWith(state)) : 0;
+}
+
+// How many presents found the picture unchanged and sent the page nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE double zx_unchanged_presents() {
+  return TheBackend ? static_cast<double>(TheBackend->UnchangedPresents()) : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zx_page_changed_visibility(int hidden) {
