@@ -38,6 +38,7 @@ SdlBackend::SdlBackend(const SdlOptions& options)
 }
 
 SdlBackend::~SdlBackend() {
+  if (sizeSettlesAt_ != 0) KeepDraggedSize();
   if (stats_) PrintStats(*stats_, *video_, *music_);
   pads_.reset();
   music_.reset();

@@ -56,6 +56,7 @@ void QuitSignals::EndAtOnce() { CatchEndingSignals(OnQuitSignalInErrorBox, nullp
 void SdlBackend::Pump() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
+  if (sizeSettlesAt_ != 0 && NowNs() >= sizeSettlesAt_) KeepDraggedSize();
   if (QuitSignals::Came() || WindowGone(*video_)) closing_ = true;
   if (closing_) throw ProgramClosing{};
   if (const std::string failure = MusicFailure(*music_); !failure.empty()) throw SoundFontError(failure);
@@ -90,7 +91,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       // A size the player dragged the window to is kept for the next start.
       if (const PixelSize dragged = HandleWindowEvent(*video_, event); dragged != PixelSize{}) {
         options_.WindowSize = dragged;
-        Changed();
+        sizeSettlesAt_ = NowNs() + DragSettles;
       }
       // Another window taken to the front pauses play, and coming back resumes it.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mode_ == Mode::Play && paused_ == Pause::None)
@@ -182,6 +183,12 @@ void SdlBackend::KeepVSync() {
   if ((StatesOfKeys(keyMap_, pressed, count) | StatesOfKeys(options_.ExtraKeys, pressed, count))[KeyF5]) return;
   vsyncKeyPressed_ = false;
   options_.VSync = vsync_;
+  Changed();
+}
+
+// The window's size, dragged and come to rest (or the program ending first).
+void SdlBackend::KeepDraggedSize() {
+  sizeSettlesAt_ = 0;
   Changed();
 }
 

@@ -32,6 +32,9 @@
 
 constexpr std::int64_t Millisecond = 1'000'000;      // in nanoseconds
 constexpr std::int64_t PumpSlice = 10 * Millisecond;  // the longest stretch without a look at the events
+// A drag of the window sends a size at every step; the size it comes to rest at
+// is written to the settings once it has stood this long, not at each step.
+constexpr std::int64_t DragSettles = 500 * Millisecond;
 
 // The monotonic clock, in nanoseconds.
 std::int64_t NowNs();
@@ -101,6 +104,7 @@ class SdlBackend final : public Backend {
   void TakeScreenshot();
   void KeepVSync();
   void Changed();
+  void KeepDraggedSize();
   // sdl_pause.cpp
   void TogglePause();
   void Show();
@@ -133,6 +137,7 @@ class SdlBackend final : public Backend {
   const Surface* shown_ = nullptr;      // the game's surface, as last presented
   bool startVSync_ = false;             // the setting at the start, which the game's F5 switches from
   bool vsync_ = false;                  // whether the picture waits for the vertical blank now
+  std::int64_t sizeSettlesAt_ = 0;     // a dragged size is kept once the drag has rested (0: none to keep)
   bool vsyncKeyPressed_ = false;        // the player pressed F5 since its switch was last kept
   Surface overlaid_;                    // the copy that carries the port's signs
   std::span<const KeyBinding> keyMap_;  // as the game's polls give it
