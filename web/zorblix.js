@@ -325,8 +325,22 @@
   // asked (watchKeys); it keeps what is held and the taps between two looks.
   // The port's keys go to it too, and it says what to show.
   let keyIndex = new Map();
-  function watchKeys(codes) { keyIndex = new Map(codes.map((c, i) => [c, i])); }
+  // The game's keys pressed after the starting key but before the game asks
+  // for them (each with whether it is still held): passed on as soon as it
+  // does, so that a key pressed at once after the starting key is not lost.
+  let early = new Map();
+  function watchKeys(codes) {
+    keyIndex = new Map(codes.map((c, i) => [c, i]));
+    for (const [code, held] of early) {
+      const i = keyIndex.get(code);
+      if (i === undefined) continue;
+      Module._zx_key(i, 1);
+      if (!held) Module._zx_key(i, 0);
+    }
+    early = null;
+  }
   function releaseKeys() {
+    if (early) early.clear();
     controls.letGo();
     if (Module._zx_release_keys) Module._zx_release_keys();
   }
@@ -394,12 +408,20 @@
       if (!e.repeat && Module._zx_port_key) Module._zx_port_key(portKey.index);
       return;
     }
+    if (early) {
+      if (!e.repeat) early.set(e.code, true);
+      return;
+    }
     const i = keyIndex.get(e.code);
     if (i === undefined) return;
     e.preventDefault();
     Module._zx_key(i, 1);
   });
   window.addEventListener('keyup', (e) => {
+    if (early) {
+      if (early.has(e.code)) early.set(e.code, false);
+      return;
+    }
     const i = keyIndex.get(e.code);
     if (i === undefined) return;
     e.preventDefault();
