@@ -3,7 +3,7 @@
 // through the story to the title menu, whose box is on the canvas pixel for
 // pixel (the opening's music heard on the way), and a tap moves its choice,
 // as does an input state the page presses itself;
-// a key tapped at once after the starting key reaches the game's first look;
+// a key or a control tapped at once after the starting key reaches the game's first look;
 // Enter starts level 1, the hero moves when steered, P and a hidden tab
 // pause (and a key tapped meanwhile is not the game's), the volume keys are
 // kept. The game speaks German to a German
@@ -126,17 +126,22 @@ await withBrowser(webDir, async (browser, url) => {
     await page.close();
   });
 
-  await check('a key pressed at once after the starting key reaches the game; the starting key does not', async () => {
+  await check('a key or a control pressed at once after the starting key reaches the game; the starting key does not', async () => {
     const page = await browser.newPage();
     await page.goto(url, { waitUntil: 'load' });
     await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
-    // Enter starts the page and Esc is tapped in the same instant, before
-    // the program has even begun, let alone looked at the keys.
-    await page.evaluate(() => {
+    // Enter starts the page and Esc is tapped in the same instant, and a
+    // control of the page taps Down right after: all before the program has
+    // even begun, let alone looked at the keys.
+    await page.evaluate(async () => {
       for (const [code, type] of [['Enter', 'keydown'], ['Enter', 'keyup'], ['Escape', 'keydown'], ['Escape', 'keyup']])
         window.dispatchEvent(new KeyboardEvent(type, { code, key: code, bubbles: true }));
+      await Promise.resolve();
+      window.zorblixPress('KeyDown', true);
+      window.zorblixPress('KeyDown', false);
     });
     await until('the tapped Esc seen by the game', async () => (await pollsWith(page, 'KeyEscape')) > 0, 60);
+    await until('the control\'s Down seen by the game', async () => (await pollsWith(page, 'KeyDown')) > 0, 60);
     expect((await pollsWith(page, 'KeyEnter')) === 0, 'the key that started the page reached the game');
     await page.close();
   });
