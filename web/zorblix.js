@@ -325,8 +325,31 @@
   // asked (watchKeys); it keeps what is held and the taps between two looks.
   // The port's keys go to it too, and it says what to show.
   let keyIndex = new Map();
-  function watchKeys(codes) { keyIndex = new Map(codes.map((c, i) => [c, i])); }
+  // The game's keys, and the input states the page's controls press, after
+  // the start but before the game asks for its keys (each with whether it is
+  // still held): passed on as soon as it does, so that one pressed at once
+  // after the start is not lost. What the starting gesture itself presses
+  // (a controller's button) is not the game's.
+  let earlyKeys = new Map(), earlyStates = new Map();
+  const keep = (early, what, down) => {
+    if (down) early.set(what, true);
+    else if (early.has(what)) early.set(what, false);
+  };
+  const passOn = (send, i, held) => {
+    send(i, 1);
+    if (!held) send(i, 0);
+  };
+  function watchKeys(codes) {
+    keyIndex = new Map(codes.map((c, i) => [c, i]));
+    for (const [code, held] of earlyKeys) if (keyIndex.has(code)) passOn(Module._zx_key, keyIndex.get(code), held);
+    for (const [i, held] of earlyStates) passOn(Module._zx_press, i, held);
+    earlyKeys = earlyStates = null;
+  }
   function releaseKeys() {
+    if (earlyKeys) {
+      earlyKeys.clear();
+      earlyStates.clear();
+    }
     controls.letGo();
     if (Module._zx_release_keys) Module._zx_release_keys();
   }
@@ -334,7 +357,12 @@
   // ("KeyLeft", "KeyEnter", ...): for controls that are no keys.
   function press(state, down) {
     const i = port && port.states[state];
-    if (i !== undefined && i !== null) Module._zx_press(i, down ? 1 : 0);
+    if (i === undefined || i === null) return;
+    if (earlyStates) {
+      if (started && !starting) keep(earlyStates, i, down);
+      return;
+    }
+    Module._zx_press(i, down ? 1 : 0);
   }
 
   let pausedNow = false;
@@ -394,12 +422,20 @@
       if (!e.repeat && Module._zx_port_key) Module._zx_port_key(portKey.index);
       return;
     }
+    if (earlyKeys) {
+      if (!e.repeat) keep(earlyKeys, e.code, true);
+      return;
+    }
     const i = keyIndex.get(e.code);
     if (i === undefined) return;
     e.preventDefault();
     Module._zx_key(i, 1);
   });
   window.addEventListener('keyup', (e) => {
+    if (earlyKeys) {
+      keep(earlyKeys, e.code, false);
+      return;
+    }
     const i = keyIndex.get(e.code);
     if (i === undefined) return;
     e.preventDefault();
@@ -486,9 +522,13 @@
     if (started || e.button > 0 || $('foot').contains(e.target)) return;
     start();
   });
+  // What presses a state in the same moment as the start is the start's own.
+  let starting = false;
   function start() {
     if (started) return;
     started = true;
+    starting = true;
+    queueMicrotask(() => { starting = false; });
     wanted = true;
     $('sign').hidden = true;
     if (ready) run();

@@ -9,6 +9,7 @@
 
 #include "game_fixture.h"
 #include "core/catalogue.h"
+#include "platform/tap_latch.h"
 #include "shell/demo.h"
 
 namespace {
@@ -50,6 +51,26 @@ TEST(TapLatch, KeysBetweenPollsAreSeenAsTheGameExpects) {
     }
     EXPECT_EQ(seen, c.Seen) << c.Events << ": " << c.Why;
   }
+}
+
+// Keys pressed before the backend knows the key map are kept by its own
+// number for them and become taps when the map comes, once; a pause before
+// that (Clear) drops them as it drops any tap.
+TEST(TapLatch, KeysBeforeTheKeyMapAreTapsOnceItIsKnown) {
+  const auto statesOf = [](int key) { return key == 1 ? Keys({KeyDown}) : key == 2 ? Keys({KeyEnter}) : InputStates(); };
+  TapLatch latch;
+  latch.KeyDownUnmapped(1);
+  latch.KeyDownUnmapped(3);  // a key the map does not use
+  EXPECT_TRUE(latch.Poll({}).none()) << "seen before the map was known";
+  latch.Map(statesOf);
+  EXPECT_EQ(latch.Poll(Keys({KeyEnter})), Keys({KeyDown, KeyEnter})) << "the kept key beside one held now";
+  latch.Map(statesOf);
+  EXPECT_TRUE(latch.Poll({}).none()) << "the kept key seen twice";
+
+  latch.KeyDownUnmapped(2);
+  latch.Clear();
+  latch.Map(statesOf);
+  EXPECT_TRUE(latch.Poll({}).none()) << "a key kept through a pause reached the game";
 }
 
 TEST(TapLatch, ADemoRecordsTheTapAsTheGameSawIt) {

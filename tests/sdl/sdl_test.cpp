@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -344,6 +345,40 @@ TEST(Keys, OneKeySetsTheStatesItIsBoundTo) {
   up.set(KeyUp);
   EXPECT_EQ(StatesOfScancode(KeyMap(), SDL_SCANCODE_KP_8), up);
   EXPECT_TRUE(StatesOfScancode(KeyMap(), SDL_SCANCODE_P).none());
+}
+
+// Keys tapped as the window opens, taken from the events while the game
+// shows its first picture and before its first poll gives the key map, are
+// seen by that poll, once. The window must have the keyboard, which needs a
+// real display: early_keys.sh runs this under a private X server.
+TEST(Keys, TapsBeforeTheFirstPollAreSeenByIt) {
+  if (!std::getenv("ZORBLIX_X_FOR_KEYS")) GTEST_SKIP() << "runs under a private X server (early_keys.sh)";
+  const std::unique_ptr<Backend> backend = MakeSdlBackend(SdlOptions{});
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  ASSERT_NE(window, nullptr);
+  SDL_RaiseWindow(window);
+  SDL_SetWindowInputFocus(window);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) break;
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the window never got the keyboard";
+    SDL_Delay(10);
+  }
+  for (SDL_Scancode tapped : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_KP_8})
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.key.windowID = SDL_GetWindowID(window);
+      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.key.keysym.scancode = tapped;
+      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+  backend->Present(Surface{}, false);  // takes the events: the key map is not known yet
+  InputStates want;
+  want.set(KeyEscape).set(KeyUp);
+  EXPECT_EQ(backend->PollInput(KeyMap()), want);
+  EXPECT_TRUE(backend->PollInput(KeyMap()).none()) << "the taps were seen twice";
 }
 
 TEST(Screenshot, TheSurfaceEnlargedSharplyToFourByThreeInThePicturesFolder) {

@@ -3,6 +3,7 @@
 // through the story to the title menu, whose box is on the canvas pixel for
 // pixel (the opening's music heard on the way), and a tap moves its choice,
 // as does an input state the page presses itself;
+// a key or a control tapped at once after the starting key reaches the game's first look;
 // Enter starts level 1, the hero moves when steered, P and a hidden tab
 // pause (and a key tapped meanwhile is not the game's), the volume keys are
 // kept. The game speaks German to a German
@@ -17,7 +18,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { check, expect, menuBoxShown, readBmp, root, sleep, startServer, until, withBrowser } from './browser.mjs';
+import { check, expect, menuBoxShown, pollsWith, readBmp, root, sleep, startServer, until, withBrowser } from './browser.mjs';
 
 const { writeServiceWorker } = await import(join(root, 'web/write_service_worker.mjs'));
 
@@ -125,6 +126,26 @@ await withBrowser(webDir, async (browser, url) => {
     await page.close();
   });
 
+  await check('a key or a control pressed at once after the starting key reaches the game; the starting key does not', async () => {
+    const page = await browser.newPage();
+    await page.goto(url, { waitUntil: 'load' });
+    await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
+    // Enter starts the page and Esc is tapped in the same instant, and a
+    // control of the page taps Down right after: all before the program has
+    // even begun, let alone looked at the keys.
+    await page.evaluate(async () => {
+      for (const [code, type] of [['Enter', 'keydown'], ['Enter', 'keyup'], ['Escape', 'keydown'], ['Escape', 'keyup']])
+        window.dispatchEvent(new KeyboardEvent(type, { code, key: code, bubbles: true }));
+      await Promise.resolve();
+      window.zorblixPress('KeyDown', true);
+      window.zorblixPress('KeyDown', false);
+    });
+    await until('the tapped Esc seen by the game', async () => (await pollsWith(page, 'KeyEscape')) > 0, 60);
+    await until('the control\'s Down seen by the game', async () => (await pollsWith(page, 'KeyDown')) > 0, 60);
+    expect((await pollsWith(page, 'KeyEnter')) === 0, 'the key that started the page reached the game');
+    await page.close();
+  });
+
   await check('German for a German browser, English for others; the switch and ?lang= choose', async () => {
     const boxes = {
       de: readBmp(join(root, 'assets/pictures/list1/098.bmp')),
@@ -206,7 +227,7 @@ await withBrowser(webDir, async (browser, url) => {
     await page.goto(url, { waitUntil: 'load' });
     await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
     await page.keyboard.press('Space');
-    // Esc goes down once the game has started, or the game never sees it.
+    // Esc goes down once the game shows its opening.
     await until('the first frame', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined), 60);
     const box = readBmp(join(root, 'assets/pictures/en/list1/098.bmp'));
     await page.keyboard.down('Escape');

@@ -19,6 +19,7 @@
 #include "catalogue.hpp"
 #include "formats/bmp.h"
 #include "formats/po.h"
+#include "platform/tell.h"
 #include "platform/user_files.h"
 #include "icons.hpp"
 
@@ -46,7 +47,7 @@ bool LoadStudios(const std::string& font, const std::string& folder, std::vector
   Studio base;
   std::string error;
   if (!base.canvas.Load(font, error)) {
-    std::cerr << "zorblix-art: " << error << "\n";
+    Tell(error);
     return false;
   }
   std::vector<fs::path> files;
@@ -62,14 +63,14 @@ bool LoadStudios(const std::string& font, const std::string& folder, std::vector
     try {
       for (const PoEntry& e : ParsePo(text).Entries) studio.words[e.Context] = e.Text;
     } catch (const PoError& e) {
-      std::cerr << "zorblix-art: " << FileProblem{file.string(), e.Line, e.Why}.Text() << "\n";
+      Tell(FileProblem{file.string(), e.Line, e.Why});
       return false;
     }
     if (studio.language == "de") studios.insert(studios.begin(), std::move(studio));
     else studios.push_back(std::move(studio));
   }
   if (studios.empty() || studios.front().language != "de") {
-    std::cerr << "zorblix-art: " << folder << " has no de.po, the game's own words\n";
+    Tell(folder + " has no de.po, the game's own words");
     return false;
   }
   return true;
@@ -92,18 +93,22 @@ std::string SheetLabel(const Item& item, const std::string& language) {
   return s;
 }
 
+// "list 1 item 42 (apfel.bmp)": an item as its faults name it.
+std::string Named(const Item& item) {
+  return "list " + std::to_string(item.list) + " item " + std::to_string(item.number) + " (" + item.name + ")";
+}
+
 // Paints an item and checks it against its catalogue entry.
 bool Paint(const Item& item, const Studio& studio, Picture& out) {
   try {
     out = item.make(studio);
   } catch (const std::runtime_error& e) {
-    std::cerr << "zorblix-art: list " << item.list << " item " << item.number << " (" << item.name << ") in "
-              << studio.language << ": " << e.what() << "\n";
+    Tell(Named(item) + " in " + studio.language + ": " + e.what());
     return false;
   }
   if (out.w != item.w || out.h != item.h) {
-    std::cerr << "zorblix-art: list " << item.list << " item " << item.number << " (" << item.name << ") came out "
-              << out.w << "x" << out.h << ", wanted " << item.w << "x" << item.h << "\n";
+    Tell(Named(item) + " came out " + std::to_string(out.w) + "x" + std::to_string(out.h) + ", wanted " +
+         std::to_string(item.w) + "x" + std::to_string(item.h));
     return false;
   }
   return true;
@@ -127,7 +132,7 @@ int WriteAll(const std::string& dir, const std::vector<Studio>& studios) {
     std::string error;
     if (ec) error = "cannot create " + path.parent_path().string() + ": " + ec.message();
     if (!ec && WriteBmp(path.string(), ToImage(p), error)) continue;
-    std::cerr << "zorblix-art: " << error << "\n";
+    Tell(error);
     return 1;
   }
   return 0;
@@ -173,7 +178,7 @@ int WriteContactSheet(const std::string& file, const std::vector<Studio>& studio
   }
   std::string error;
   if (!WriteBmp(file, ToImage(sheet), error)) {
-    std::cerr << "zorblix-art: " << error << "\n";
+    Tell(error);
     return 1;
   }
   return 0;
@@ -182,6 +187,7 @@ int WriteContactSheet(const std::string& file, const std::vector<Studio>& studio
 }  // namespace
 
 int main(int argc, char** argv) {
+  TellAs("zorblix-art");
   std::string out, sheet, icons, font = ZORBLIX_CANVAS_FONT, languages = ZORBLIX_LANGUAGES;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -199,7 +205,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!icons.empty()) {
     if (WriteIcons(icons, studios.front(), error)) return 0;
-    std::cerr << "zorblix-art: " << error << "\n";
+    Tell(error);
     return 1;
   }
   return out.empty() ? WriteContactSheet(sheet, studios) : WriteAll(out, studios);

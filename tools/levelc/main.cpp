@@ -18,6 +18,7 @@
 
 #include "level_map.h"
 #include "level_preview.h"
+#include "platform/tell.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void PrintFigures(const std::string& name, const levelc::LevelCodes& codes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TellAs("zorblix-levelc");
   try {
     std::string first = argc > 1 ? argv[1] : "";
     if (first == "--all" && argc == 4) {
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
     }
     return Usage();
   } catch (const std::exception& e) {
-    std::cerr << "zorblix-levelc: " << e.what() << "\n";
+    Tell(e.what());
     return 1;
   }
 }

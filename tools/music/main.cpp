@@ -7,6 +7,7 @@
 
 #include "arranger.h"
 #include "pieces.h"
+#include "platform/tell.h"
 #include "score.h"
 
 namespace {
@@ -19,11 +20,12 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    TellAs("zorblix-music");
     if (argc != 3 || std::strcmp(argv[1], "--out") != 0) return Usage();
     const std::filesystem::path out = argv[2];
     std::error_code ec;
     if (!std::filesystem::is_directory(out, ec)) {
-        std::cerr << "zorblix-music: " << out.string() << " is not a folder\n";
+        Tell(out.string() + " is not a folder");
         return 1;
     }
 
@@ -36,14 +38,14 @@ int main(int argc, char** argv) {
         try {
             bytes = music::ArrangePiece(music::ParsePiece(p.file, p.text));
         } catch (const music::ScoreError& e) {
-            std::cerr << "zorblix-music: " << e.what() << "\n";
+            Tell(e.what());
             return 1;
         }
         const std::filesystem::path file = out / p.file;
         std::ofstream f(file, std::ios::binary);
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!f) {
-            std::cerr << "zorblix-music: cannot write " << file.string() << "\n";
+            Tell("cannot write " + file.string());
             return 1;
         }
     }

@@ -19,8 +19,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,6 +35,7 @@
 
 #include "shell/demo.h"
 #include "core/numbers.h"
+#include "platform/tell.h"
 
 namespace fs = std::filesystem;
 
@@ -91,12 +94,14 @@ int ParseOptions(int argc, char** argv, Options& o) {
     for (const ValueOption& option : ValueOptions)
       if (a == option.Name) ok = i + 1 < argc && option.Read(argv[++i], o);
     if (!ok) {
-      std::cerr << "zorblix-soak: unknown option or bad value: " << a << "\n\n" << Usage;
+      Tell("unknown option or bad value: " + std::string(a));
+      std::cerr << "\n" << Usage;
       return 2;
     }
   }
   if (o.Game.empty()) {
-    std::cerr << "zorblix-soak: --game PROGRAM is needed\n\n" << Usage;
+    Tell("--game PROGRAM is needed");
+    std::cerr << "\n" << Usage;
     return 2;
   }
   return -1;
@@ -310,13 +315,14 @@ RunResult Run(const Options& o, const fs::path& work, const fs::path& demoFile, 
 }  // namespace
 
 int main(int argc, char** argv) {
+  TellAs("zorblix-soak");
   Options o;
   if (int status = ParseOptions(argc, argv, o); status >= 0) return status;
   o.Game = fs::absolute(o.Game).string();
 
   char name[] = "/tmp/zorblix-soak-XXXXXX";
   if (!mkdtemp(name)) {
-    std::perror("zorblix-soak: mkdtemp");
+    Tell(std::string("mkdtemp: ") + std::strerror(errno));
     return 2;
   }
   const fs::path work = name;

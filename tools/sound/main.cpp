@@ -4,9 +4,11 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/tell.h"
 #include "waves.h"
 
 int main(int argc, char** argv) {
+    TellAs("zorblix-sound");
     if (argc != 3 || std::strcmp(argv[1], "--out") != 0) {
         std::cerr << "usage: zorblix-sound --out DIR\n";
         return 2;
@@ -14,7 +16,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[2];
     std::error_code ec;
     if (!std::filesystem::is_directory(out, ec)) {
-        std::cerr << "zorblix-sound: " << out.string() << " is not a folder\n";
+        Tell(out.string() + " is not a folder");
         return 1;
     }
     for (const sound::Wave& w : sound::AllWaves()) {
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
         std::ofstream f(file, std::ios::binary);
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!f) {
-            std::cerr << "zorblix-sound: cannot write " << file.string() << "\n";
+            Tell("cannot write " + file.string());
             return 1;
         }
     }

@@ -60,6 +60,7 @@ void SdlBackend::Present(const Surface& surface, bool waitForVBlank) {
 // taps made since the last poll.
 InputStates SdlBackend::PollInput(std::span<const KeyBinding> keyMap) {
   keyMap_ = keyMap;
+  taps_.Map([&](int scancode) { return StatesOfScancode(keyMap_, scancode); });
   Pump();
   if (!HasKeyboardFocus(*video_)) {
     taps_.Clear();

@@ -114,6 +114,9 @@ void SdlBackend::KeyDown(const SDL_KeyboardEvent& key) {
   if (command == PortCommand::ToGame) {
     const InputStates states = StatesOfScancode(keyMap_, scancode) | StatesOfScancode(options_.ExtraKeys, scancode);
     if (!key.repeat) taps_.KeyDown(states);
+    // Before the game's first poll the key map is not known yet: the key is
+    // kept, so that one pressed as the window opens is not lost.
+    if (!key.repeat && keyMap_.empty()) taps_.KeyDownUnmapped(scancode);
     if (states[KeyF5]) vsyncKeyPressed_ = true;
     return;
   }

@@ -63,12 +63,14 @@ class WebBackend final : public Backend {
  public:
   explicit WebBackend(const WebOptions& options)
       : rhythm_(options.TickMs), volumes_{options.MusicVolume, options.EffectsVolume, false}, hidden_(zx_page_hidden() != 0) {
+    held_.resize(AllKeyCodes().size());
+    // The page passes on the keys pressed since the starting key as soon as
+    // it knows their numbers: they come here at once.
+    TheBackend = this;
     std::string codes;
     for (std::string_view code : AllKeyCodes()) codes.append(codes.empty() ? "" : " ").append(code);
     zx_watch_keys(codes.c_str());
-    held_.resize(AllKeyCodes().size());
     zx_show_volumes(volumes_.Music, volumes_.Effects, volumes_.Muted);
-    TheBackend = this;
   }
   ~WebBackend() override { TheBackend = nullptr; }
 
@@ -78,7 +80,12 @@ class WebBackend final : public Backend {
   void Key(int code, bool down) {
     if (code < 0 || code >= static_cast<int>(held_.size()) || (down && Paused())) return;
     held_[code] = down;
-    if (down) taps_.KeyDown(StatesOfCode(code));
+    // Before the game's first poll its key map is not known: the key is
+    // kept until then, so that one pressed as the game starts is not lost.
+    if (down && !mappedFor_)
+      taps_.KeyDownUnmapped(code);
+    else if (down)
+      taps_.KeyDown(StatesOfCode(code));
   }
   // An input state pressed or let go by the page itself (a control on the
   // screen, a game controller), as a key bound to it would be.
@@ -158,7 +165,10 @@ class WebBackend final : public Backend {
   // the game is paused it does not poll.
   InputStates PollInput(std::span<const KeyBinding> keyMap) override {
     WhilePaused();
-    if (keyMap.data() != mappedFor_) MapKeys(keyMap);
+    if (keyMap.data() != mappedFor_) {
+      MapKeys(keyMap);
+      taps_.Map([&](int code) { return StatesOfCode(code); });
+    }
     InputStates held = pressed_;
     for (const StateKey& k : stateKeys_)
       if (held_[k.Code]) held.set(k.State);
