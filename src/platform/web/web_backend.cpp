@@ -40,7 +40,6 @@ EM_JS(void, zx_show_error, (const char* message), { Module.zorblix.showError(UTF
 namespace {
 
 constexpr double PauseSliceMs = 50;  // how often a paused game looks whether it may go on
-constexpr double MenuRestMs = 250;   // the title menu's longest rest between two looks at the keys (a key ends it)
 
 // One key of the page that sets one input state.
 struct StateKey {
@@ -60,7 +59,7 @@ WebBackend* TheBackend = nullptr;  // the one the page's key events go to
 class WebBackend final : public Backend {
  public:
   explicit WebBackend(const WebOptions& options)
-      : rhythm_(options.TickMs), volumes_{options.MusicVolume, options.EffectsVolume, false}, hidden_(zx_page_hidden() != 0) {
+      : rhythm_(options.TickMs), menuRestMs_(options.MenuRestMs), volumes_{options.MusicVolume, options.EffectsVolume, false}, hidden_(zx_page_hidden() != 0) {
     std::string codes;
     for (std::string_view code : AllKeyCodes()) codes.append(codes.empty() ? "" : " ").append(code);
     zx_watch_keys(codes.c_str());
@@ -205,7 +204,7 @@ class WebBackend final : public Backend {
   // or a game controller's button ends it at once.
   void WaitForInput() override {
     mode_ = Mode::TitleMenu;
-    zx_rest(MenuRestMs);
+    zx_rest(menuRestMs_);
   }
 
   // The rhythm starts anew after a pause.
@@ -270,6 +269,7 @@ class WebBackend final : public Backend {
   }
 
   TickRhythm rhythm_;
+  double menuRestMs_;
   // What the game does, as the backend sees it from the calls it gets.
   enum class Mode {
     Sequence,   // a sequence that sleeps as it goes (the opening, the story), inside a tick or before the first
