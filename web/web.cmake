@@ -15,12 +15,13 @@ target_link_options(zorblix PRIVATE
   # deepest sequences fit in the saved stack.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
-  # Small over fast where the two part: the game has time to spare.
-  -Os
+  # Fast over small: the time demo runs as fast as it can, and each tick of
+  # play costs the player's machine less; the program is 4 % larger.
+  -O3
   # The page starts main itself, after the player's first key.
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,UTF8ToString]"
-  "-sEXPORTED_FUNCTIONS=[_main,_zx_trace,_zx_port,_zx_key,_zx_press,_zx_port_key,_zx_port_command,_zx_polls_with,_zx_page_changed_visibility,_zx_release_keys,_zx_unchanged_presents]"
+  "-sEXPORTED_FUNCTIONS=[_main,_zx_trace,_zx_port,_zx_key,_zx_press,_zx_port_key,_zx_port_command,_zx_polls_with,_zx_page_changed_visibility,_zx_release_keys,_zx_unchanged_presents,_zx_take_picture]"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data")
 # The package is made at the link: a changed asset or level file links anew.

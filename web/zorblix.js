@@ -10,17 +10,15 @@
 (function () {
   const params = new URLSearchParams(location.search);
   const $ = (id) => document.getElementById(id);
-  // The game's picture at its own size; the screen shows it enlarged by
-  // whole factors (each game pixel a block of screen pixels, sharp), and the
-  // browser stretches that the rest of the way as it puts the page together,
-  // so only the screen pixels between two game pixels mix them. One drawing
-  // a new picture, none for a picture unchanged.
+  // The game's picture at its own size, on a canvas of its own size: the
+  // browser enlarges it as it puts the page together, each game pixel a
+  // block of screen pixels, sharp (image-rendering: pixelated). The page
+  // draws one small picture per shown frame at most, and none for a picture
+  // unchanged.
   const screen = $('screen');
+  screen.width = 320;
+  screen.height = 200;
   const screenContext = screen.getContext('2d');
-  const source = document.createElement('canvas');
-  source.width = 320;
-  source.height = 200;
-  const sourceContext = source.getContext('2d');
 
   const stored = (key, fallback) => {
     try {
@@ -86,29 +84,34 @@
     const stage = $('stage');
     const pictureH = settings.aspect ? 240 : 200;
     const k = Math.min(stage.clientWidth / 320, stage.clientHeight / pictureH);
-    const cssW = Math.max(1, Math.floor(320 * k));
-    const cssH = Math.max(1, Math.floor(pictureH * k));
-    screen.style.width = cssW + 'px';
-    screen.style.height = cssH + 'px';
-    const ratio = window.devicePixelRatio || 1;
-    const width = 320 * Math.max(1, Math.floor(Math.round(cssW * ratio) / 320));
-    const height = 200 * Math.max(1, Math.floor(Math.round(cssH * ratio) / 200));
-    // A canvas given its size anew is cleared, even to the same size.
-    if (screen.width !== width || screen.height !== height) {
-      screen.width = width;
-      screen.height = height;
-    }
+    screen.style.width = Math.max(1, Math.floor(320 * k)) + 'px';
+    screen.style.height = Math.max(1, Math.floor(pictureH * k)) + 'px';
     $('aspect').textContent = settings.aspect ? words.square : words.shape;
-    show();
   }
-  function show() {
-    screenContext.imageSmoothingEnabled = false;
-    screenContext.drawImage(source, 0, 0, screen.width, screen.height);
+  // The game presents a new picture at its tick, which need not keep step
+  // with the screen's frames. The first picture of a frame is drawn at once,
+  // so that a key's effect shows as soon as it can; one presented after it
+  // in the same frame waits for the next, where only the newest is drawn.
+  // The game keeps the picture in its memory until the page has taken it.
+  let drawnThisFrame = false, newerWaits = false;
+  function present() {
+    if (!drawnThisFrame) draw();
+    else newerWaits = true;
   }
-  function present(rgba, w, h) {
+  function nextFrameDrawn() {
+    drawnThisFrame = false;
+    if (newerWaits) {
+      newerWaits = false;
+      draw();
+    }
+  }
+  function draw() {
+    const at = Module._zx_take_picture();
+    if (!at) return;  // the newest picture is the one shown
+    drawnThisFrame = true;
+    requestAnimationFrame(nextFrameDrawn);
     // Read straight from the program's memory, not copied first.
-    sourceContext.putImageData(new ImageData(rgba, w, h), 0, 0);
-    show();
+    screenContext.putImageData(new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, at, 320 * 200 * 4), 320, 200), 0, 0);
     if (framesShown++ === 0) {
       window.zorblixFirstFrameMs = performance.now();
       // The sound starts once the first picture is up: making the audio
@@ -363,6 +366,7 @@
       return;
     }
     Module._zx_press(i, down ? 1 : 0);
+    endRest();
   }
 
   let pausedNow = false;
@@ -430,6 +434,7 @@
     if (i === undefined) return;
     e.preventDefault();
     Module._zx_key(i, 1);
+    endRest();
   });
   window.addEventListener('keyup', (e) => {
     if (earlyKeys) {
@@ -440,6 +445,7 @@
     if (i === undefined) return;
     e.preventDefault();
     Module._zx_key(i, 0);
+    endRest();
   });
 
   // ---- Waits -------------------------------------------------------------
@@ -482,17 +488,24 @@
   }
   window.zorblixWaitStats = () => ({ ...waitStats });
   // The title menu's rest between two looks at the keys wants no such care:
-  // one timer (set from a message too), and the page idle meanwhile.
+  // one timer (set from a message too), and the page idle meanwhile. As the
+  // desktop's, it ends early when the player presses or lets go of anything,
+  // so the menu answers at once however long it rests.
   const rests = new MessageChannel();
-  let resting = null;  // { ms, resolve }
+  let resting = null;  // { ms, resolve, timer }
   rests.port1.onmessage = () => {
-    const { ms, resolve } = resting;
-    resting = null;
-    setTimeout(resolve, ms);
+    if (resting) resting.timer = setTimeout(endRest, resting.ms);
   };
+  function endRest() {
+    if (!resting) return;
+    const { resolve, timer } = resting;
+    resting = null;
+    clearTimeout(timer);
+    resolve();
+  }
   function rest(ms) {
     return new Promise((resolve) => {
-      resting = { ms, resolve };
+      resting = { ms, resolve, timer: 0 };
       rests.port2.postMessage(null);
     });
   }
@@ -611,7 +624,7 @@
     drawn: framesShown,
     unchanged: Module._zx_unchanged_presents ? Module._zx_unchanged_presents() : 0,
   });
-  window.zorblixPixels = () => Array.from(sourceContext.getImageData(0, 0, 320, 200).data);
+  window.zorblixPixels = () => Array.from(screenContext.getImageData(0, 0, 320, 200).data);
 
   // ---- Loading ------------------------------------------------------------
   // The program and its files load side by side: the WebAssembly compiles

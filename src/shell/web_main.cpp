@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   hooks.FindData = [] { return std::string("/data"); };
   hooks.OpenBackend = [&](double tickMs) {
     web.TickMs = tickMs;
+    if (!options.Play.empty()) web.MenuRestMs = DesktopMenuRestMs;
     return MakeWebBackend(web);
   };
   hooks.Refuse = [&](const std::string& why) {

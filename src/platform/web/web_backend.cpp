@@ -26,9 +26,7 @@ EM_JS(void, zx_show_pause, (int on), { Module.zorblix.showPause(on !== 0); });
 EM_JS(void, zx_show_volumes, (int music, int effects, int muted), { Module.zorblix.volumes(music, effects, muted !== 0); });
 EM_JS(void, zx_show_bar, (const char* label, int percent), { Module.zorblix.showBar(UTF8ToString(label), percent); });
 EM_JS(void, zx_toggle_full_screen, (), { Module.zorblix.toggleFullScreen(); });
-EM_JS(void, zx_present, (const unsigned char* rgba, int w, int h), {
-  Module.zorblix.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
-});
+EM_JS(void, zx_present, (), { Module.zorblix.present(); });
 EM_ASYNC_JS(void, zx_wait_for_frame, (), { await Module.zorblix.nextFrame(); });
 EM_ASYNC_JS(void, zx_wait_until, (double due), { await Module.zorblix.waitUntil(due); });
 EM_ASYNC_JS(void, zx_rest, (double ms), { await Module.zorblix.rest(ms); });
@@ -42,7 +40,6 @@ EM_JS(void, zx_show_error, (const char* message), { Module.zorblix.showError(UTF
 namespace {
 
 constexpr double PauseSliceMs = 50;  // how often a paused game looks whether it may go on
-constexpr double MenuRestMs = 10;    // the title menu's rest between two looks at the keys
 
 // One key of the page that sets one input state.
 struct StateKey {
@@ -62,7 +59,7 @@ WebBackend* TheBackend = nullptr;  // the one the page's key events go to
 class WebBackend final : public Backend {
  public:
   explicit WebBackend(const WebOptions& options)
-      : rhythm_(options.TickMs), volumes_{options.MusicVolume, options.EffectsVolume, false}, hidden_(zx_page_hidden() != 0) {
+      : rhythm_(options.TickMs), menuRestMs_(options.MenuRestMs), volumes_{options.MusicVolume, options.EffectsVolume, false}, hidden_(zx_page_hidden() != 0) {
     held_.resize(AllKeyCodes().size());
     // The page passes on the keys pressed since the starting key as soon as
     // it knows their numbers: they come here at once.
@@ -137,26 +134,35 @@ class WebBackend final : public Backend {
     PauseChanged();
   }
 
-  // The picture goes to the page as RGBA; the page enlarges it. The game
-  // presents every tick, mostly the same picture as before (the menus, the
-  // story's pages, a pause in play): then the page draws nothing, and the
-  // browser has no new frame to put on the screen.
+  // The game presents every tick, mostly the same picture as before (the
+  // menus, the story's pages, a pause in play): then the page is not told,
+  // and the browser has no new frame to put on the screen. A new picture is
+  // kept here until the page takes it, as RGBA, when it draws (at most once
+  // a frame of the screen, see TakePicture).
   void Present(const Surface& surface, bool waitForVBlank) override {
     if (waitForVBlank) zx_wait_for_frame();
     const std::span<const Pixel> pixels(surface.Data(), Surface::Width * Surface::Height);
-    if (!shown_.empty() && std::equal(pixels.begin(), pixels.end(), shown_.begin())) {
+    if (!newest_.empty() && std::equal(pixels.begin(), pixels.end(), newest_.begin())) {
       ++unchangedPresents_;
       return;
     }
-    shown_.assign(pixels.begin(), pixels.end());
-    rgba_.resize(pixels.size() * 4);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-      rgba_[i * 4 + 0] = static_cast<unsigned char>(pixels[i] >> 16);
-      rgba_[i * 4 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
-      rgba_[i * 4 + 2] = static_cast<unsigned char>(pixels[i]);
+    newest_.assign(pixels.begin(), pixels.end());
+    zx_present();
+  }
+  // The newest picture as RGBA for the page to draw, or null when the page
+  // shows it already (pictures presented between two of the page's draws
+  // may come back to the one it shows).
+  const unsigned char* TakePicture() {
+    if (newest_.empty() || newest_ == drawn_) return nullptr;
+    drawn_ = newest_;
+    rgba_.resize(drawn_.size() * 4);
+    for (std::size_t i = 0; i < drawn_.size(); ++i) {
+      rgba_[i * 4 + 0] = static_cast<unsigned char>(drawn_[i] >> 16);
+      rgba_[i * 4 + 1] = static_cast<unsigned char>(drawn_[i] >> 8);
+      rgba_[i * 4 + 2] = static_cast<unsigned char>(drawn_[i]);
       rgba_[i * 4 + 3] = 255;
     }
-    zx_present(rgba_.data(), Surface::Width, Surface::Height);
+    return rgba_.data();
   }
   // How many presents found the picture as it was (the page's tests ask).
   long long UnchangedPresents() const { return unchangedPresents_; }
@@ -204,10 +210,11 @@ class WebBackend final : public Backend {
   void ShowCursor(bool show) override { zx_show_cursor(show); }
 
   // The title menu waits for a key: the page gets the time meanwhile, and
-  // the rest need not end to the fraction of a millisecond.
+  // the rest need not end to the fraction of a millisecond. A key, a control
+  // or a game controller's button ends it at once.
   void WaitForInput() override {
     mode_ = Mode::TitleMenu;
-    zx_rest(MenuRestMs);
+    zx_rest(menuRestMs_);
   }
 
   // The rhythm starts anew after a pause.
@@ -272,6 +279,7 @@ class WebBackend final : public Backend {
   }
 
   TickRhythm rhythm_;
+  double menuRestMs_;
   // What the game does, as the backend sees it from the calls it gets.
   enum class Mode {
     Sequence,   // a sequence that sleeps as it goes (the opening, the story), inside a tick or before the first
@@ -287,7 +295,8 @@ class WebBackend final : public Backend {
   TapLatch taps_;
   std::array<long long, InputStateCount> pollsWith_{};
   std::vector<unsigned char> rgba_;
-  std::vector<Pixel> shown_;  // the picture the page shows now
+  std::vector<Pixel> newest_;  // the picture the game presented last
+  std::vector<Pixel> drawn_;   // the picture the page shows now
   long long unchangedPresents_ = 0;
   std::vector<StateKey> stateKeys_;
   const KeyBinding* mappedFor_ = nullptr;
@@ -323,7 +332,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double zx_polls_with(int state) {
   return TheBackend ? static_cast<double>(TheBackend->PollsWith(state)) : 0;
 }
 
-// How many presents found the picture unchanged and sent the page nothing.
+// The newest picture as 320 x 200 RGBA, for the page to draw now, or null
+// (0) when the page shows it already.
+extern "C" EMSCRIPTEN_KEEPALIVE const unsigned char* zx_take_picture() { return TheBackend ? TheBackend->TakePicture() : nullptr; }
+
+// How many presents found the picture unchanged and told the page nothing.
 extern "C" EMSCRIPTEN_KEEPALIVE double zx_unchanged_presents() {
   return TheBackend ? static_cast<double>(TheBackend->UnchangedPresents()) : 0;
 }

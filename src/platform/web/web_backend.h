@@ -14,9 +14,16 @@
 #include "platform/backend.h"
 #include "platform/port.h"
 
+// The desktop's longest rest in the title menu between two looks at the keys.
+constexpr double DesktopMenuRestMs = 10;
+
 struct WebOptions {
   double TickMs = 15.625;  // the game timer's period
   int MusicVolume = 100, EffectsVolume = 100;  // percent, as the player left them on the last visit
+  // The title menu's longest rest between two looks at the keys; a key ends
+  // it at once. A demo played back looks as often as the desktop did (its
+  // keys come by the look, and none ends a rest), so it rests as briefly.
+  double MenuRestMs = 250;
 };
 
 std::unique_ptr<Backend> MakeWebBackend(const WebOptions& options);
