@@ -27,7 +27,7 @@ std::int64_t NowNs() {
 // A loop waiting for a key (the title menu) rests here until an event
 // comes, or one slice has passed.
 void SdlBackend::WaitForInput() {
-  mode_ = Mode::TitleMenu;
+  mode_.WaitsForInput();
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, static_cast<int>(PumpSlice / Millisecond))) Handle(event);
   Pump();
@@ -37,7 +37,7 @@ void SdlBackend::WaitForInput() {
 // Sleeps in slices, with a look at the events between them. The input
 // states stay as the last poll left them.
 void SdlBackend::Sleep(int ms) {
-  if (mode_ == Mode::Play) mode_ = Mode::Sequence;  // the title menu's sleeps are still the menu
+  mode_.Sleeps();
   const std::int64_t end = NowNs() + std::max(ms, 0) * Millisecond;
   Pump();
   WaitUntil(end);
@@ -50,8 +50,8 @@ void SdlBackend::Sleep(int ms) {
 // the same demo as one without.
 void SdlBackend::WaitForNextTick() {
   // The pointer is hidden while a level is played, in the window too.
-  if (mode_ != Mode::Play) ShowPointer(*video_, false);
-  mode_ = Mode::Play;
+  if (!mode_.InPlay()) ShowPointer(*video_, false);
+  mode_.WaitsForTick();
   const std::int64_t due = rhythm_.Due(NowNs());
   Pump();
   if (WaitUntil(due) > 0) rhythm_.StartAnew(NowNs());

@@ -85,7 +85,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
       // Outside play (the menu, the story, a pause) the pointer comes back when moved.
-      if (mode_ != Mode::Play || paused_ != Pause::None) ShowPointer(*video_, true);
+      if (!mode_.InPlay() || paused_ != Pause::None) ShowPointer(*video_, true);
       break;
     case SDL_WINDOWEVENT:
       // A size the player dragged the window to is kept for the next start.
@@ -94,7 +94,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
         sizeSettlesAt_ = NowNs() + DragSettles;
       }
       // Another window taken to the front pauses play, and coming back resumes it.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mode_ == Mode::Play && paused_ == Pause::None)
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mode_.InPlay() && paused_ == Pause::None)
         paused_ = Pause::ByFocus;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_ == Pause::ByFocus) paused_ = Pause::None;
       break;

@@ -10,7 +10,7 @@
 void SdlBackend::TogglePause() {
   if (paused_ != Pause::None)
     paused_ = Pause::None;
-  else if (mode_ != Mode::TitleMenu)
+  else if (mode_.MayPause())
     paused_ = Pause::ByKey;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_mode.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keys.h"
@@ -124,13 +125,7 @@ class SdlBackend final : public Backend {
   bool closing_ = false;
   enum class Pause { None, ByKey, ByFocus };
   Pause paused_ = Pause::None;
-  // What the game does, as the backend sees it from the calls it gets.
-  enum class Mode {
-    Sequence,   // a sequence that sleeps as it goes (the opening, the story), inside a tick or before the first
-    Play,       // a level is played: between two ticks
-    TitleMenu,  // the title menu waits for a key
-  };
-  Mode mode_ = Mode::Sequence;
+  GameMode mode_;
   std::int64_t barUntil_ = 0;           // the volume bar shows until then (0: it does not)
   const char* barLabel_ = "";
   int barPercent_ = 0;

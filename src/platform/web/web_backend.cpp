@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/game_mode.h"
 #include "platform/port.h"
 #include "platform/tap_latch.h"
 #include "platform/tick_rhythm.h"
@@ -194,7 +195,7 @@ class WebBackend final : public Backend {
   // Paused time does not count: the sleep ends as long after its start as
   // asked, plus the pause.
   void Sleep(int ms) override {
-    if (mode_ == Mode::Play) mode_ = Mode::Sequence;  // the title menu's sleeps are still the menu
+    mode_.Sleeps();
     double end = Now() + std::max(ms, 0);
     for (double now = Now(); now < end; now = Now()) {
       if (Paused()) {
@@ -213,13 +214,13 @@ class WebBackend final : public Backend {
   // the rest need not end to the fraction of a millisecond. A key, a control
   // or a game controller's button ends it at once.
   void WaitForInput() override {
-    mode_ = Mode::TitleMenu;
+    mode_.WaitsForInput();
     zx_rest(menuRestMs_);
   }
 
   // The rhythm starts anew after a pause.
   void WaitForNextTick() override {
-    mode_ = Mode::Play;
+    mode_.WaitsForTick();
     WhilePaused();
     const std::int64_t due = rhythm_.Due(NowNs());
     if (due > NowNs()) zx_wait_until(static_cast<double>(due) / 1e6);
@@ -244,7 +245,7 @@ class WebBackend final : public Backend {
   void TogglePause() {
     if (pausedByKey_)
       pausedByKey_ = false;
-    else if (mode_ != Mode::TitleMenu)
+    else if (mode_.MayPause())
       pausedByKey_ = true;
     PauseChanged();
   }
@@ -280,13 +281,7 @@ class WebBackend final : public Backend {
 
   TickRhythm rhythm_;
   double menuRestMs_;
-  // What the game does, as the backend sees it from the calls it gets.
-  enum class Mode {
-    Sequence,   // a sequence that sleeps as it goes (the opening, the story), inside a tick or before the first
-    Play,       // a level is played: between two ticks
-    TitleMenu,  // the title menu waits for a key
-  };
-  Mode mode_ = Mode::Sequence;
+  GameMode mode_;
   Volumes volumes_;
   bool pausedByKey_ = false;
   bool hidden_;
