@@ -92,9 +92,9 @@ web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 web: deps web-deps web/node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S . -B build/emscripten -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	$(WEB_ENV) cmake --build build/emscripten
-	cp web/index.html web/zorblix.js web/controls.js web/manifest.webmanifest $(SYNTH)/dist/js-synthesizer.min.js $(SYNTH)/dist/js-synthesizer.worklet.min.js $(WEB)/
+	cp web/index.html web/zorblix.js web/controls.js web/music_worklet.js web/manifest.webmanifest $(SYNTH)/dist/js-synthesizer.worklet.min.js $(WEB)/
 	cp $(SYNTH)/externals/libfluidsynth-2.4.6.js $(WEB)/libfluidsynth.js
-	rm -f $(WEB)/soundfont.sf2*
+	rm -f $(WEB)/soundfont.sf2* $(WEB)/js-synthesizer.min.js*
 	node web/cut_soundfont.mjs $(SOUNDFONT) $(WEB)/soundfont.sfp data/*.mid
 	mkdir -p $(WEB)/demos && cp bench/play.demo $(WEB)/demos/
 	@# The assets and levels are kept packed only (the page unpacks them); the

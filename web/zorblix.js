@@ -223,10 +223,11 @@
     voice.start();
   }
 
-  // The music: one synthesiser in an audio worklet with the General MIDI
-  // SoundFont. The game's requests queue up, in order, until it has loaded
-  // (or is found missing).
-  let synth = null;
+  // The music: fluidsynth with the General MIDI SoundFont in an audio
+  // worklet of the game's own (web/music_worklet.js), which tells the page
+  // only when a piece starts or ends. The game's requests queue up, in
+  // order, until it has loaded (or is found missing).
+  let music = null;  // the synthesiser's node, once it has the SoundFont
   let pieces = 0;  // the pieces started, so that the end of one stopped is not taken for the next's
   let openMusicGate;
   let musicQueue = new Promise((resolve) => { openMusicGate = resolve; });
@@ -235,23 +236,37 @@
       musicLoading = false;
       settleAudio();
     };
-    if (!audio.audioWorklet || !window.JSSynth) {
+    if (!audio.audioWorklet) {
       openMusicGate();
       loaded();
       return;
     }
     openMusicGate(audio.audioWorklet.addModule('libfluidsynth.js')
       .then(() => audio.audioWorklet.addModule('js-synthesizer.worklet.min.js'))
-      .then(() => {
-        const s = new JSSynth.AudioWorkletNodeSynthesizer();
-        s.init(audio.sampleRate);
-        s.createAudioNode(audio).connect(musicGain);
-        s.setGain(port.mix.synthGain);
-        return fetch('soundfont.sfp')
-          .then((r) => { if (!r.ok) throw new Error('no SoundFont (' + r.status + ')'); return r.arrayBuffer(); })
-          .then((sf) => s.loadSFont(unpackSoundFont(sf)))
-          .then(() => { synth = s; });
-      })
+      .then(() => audio.audioWorklet.addModule('music_worklet.js'))
+      .then(() => fetch('soundfont.sfp'))
+      .then((r) => { if (!r.ok) throw new Error('no SoundFont (' + r.status + ')'); return r.arrayBuffer(); })
+      .then((sf) => new Promise((resolve, reject) => {
+        const node = new AudioWorkletNode(audio, 'zorblix-music',
+          { numberOfInputs: 0, outputChannelCount: [2], processorOptions: { gain: port.mix.synthGain } });
+        node.port.onmessage = ({ data }) => {
+          if (data.what === 'ready') {
+            node.connect(musicGain);
+            music = node;
+            resolve();
+          } else if (data.what === 'failed') {
+            if (music) console.warn('zorblix: the music:', data.why);
+            else reject(new Error(data.why));
+          } else if (data.what === 'playing' && data.piece === pieces) {
+            window.zorblixMusic = playing;
+          } else if (data.what === 'ended' && data.piece === pieces) {
+            musicOn = false;
+            settleAudio();
+          }
+        };
+        const bytes = unpackSoundFont(sf);
+        node.port.postMessage({ what: 'soundFont', bytes }, [bytes]);
+      }))
       .catch((e) => console.warn('zorblix: the music stays silent:', e))
       .finally(loaded));
   }
@@ -283,39 +298,28 @@
     return buffer;
   }
   function musicStep(step) {
-    musicQueue = musicQueue.then(() => (synth ? step(synth) : null)).catch((e) => console.warn('zorblix:', e));
+    musicQueue = musicQueue.then(() => (music ? step(music.port) : null)).catch((e) => console.warn('zorblix:', e));
   }
+  let playing = '';  // the file of the piece asked for last
   function playMusic(file) {
     let bytes;
     try {
-      bytes = Module.FS.readFile(file);
+      bytes = Module.FS.readFile(file).slice().buffer;
     } catch (e) {
       console.warn('zorblix: no music file ' + file);
       return;
     }
-    musicStep((s) => {
-      s.stopPlayer();
+    musicStep((synth) => {
       const piece = ++pieces;
+      playing = file;
       musicOn = true;
       // Awake before the piece starts, so that its first notes are heard.
-      return settleAudio()
-        .then(() => s.resetPlayer())
-        .then(() => s.addSMFDataToPlayer(bytes.slice().buffer))
-        .then(() => s.playPlayer())
-        .then(() => {
-          window.zorblixMusic = file;
-          s.waitForPlayerStopped().then(() => {
-            if (piece !== pieces) return;
-            musicOn = false;
-            settleAudio();
-          });
-        });
+      return settleAudio().then(() => synth.postMessage({ what: 'play', piece, bytes }, [bytes]));
     });
   }
   function stopMusic() {
-    musicStep((s) => {
-      s.stopPlayer();
-      s.midiAllSoundsOff();
+    musicStep((synth) => {
+      synth.postMessage({ what: 'stop' });
       window.zorblixMusic = '';
       ++pieces;
       musicOn = false;
