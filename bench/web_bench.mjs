@@ -4,7 +4,8 @@
 // first frame on a local server, the time demo's ticks per second in
 // headless Chromium, the browser's CPU share in the idle title menu and in
 // play at 1280 x 800, and the committed demo played from its first frame to
-// level 1 on the page and by the desktop program.
+// level 1 on the page and by the desktop program (which needs the bench
+// folder's first_present shim, built with the benchmarks).
 //   node bench/web_bench.mjs build/web build/release/src/zorblix
 import { spawn } from 'node:child_process';
 import { existsSync, readdirSync, readFileSync, statSync, mkdtempSync, rmSync } from 'node:fs';
@@ -19,6 +20,7 @@ const puppeteer = createRequire(join(root, 'web/package.json'))('puppeteer-core'
 const webDir = resolve(process.argv[2] || join(root, 'build/web'));
 const desktop = resolve(process.argv[3] || join(root, 'build/release/src/zorblix'));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const TickMs = 15.625;  // the committed demo's tick
 
 // The page as stored: every file but the SoundFont and the gzip twins that
 // make web leaves beside the larger files; as sent, each file or its twin.
@@ -68,38 +70,51 @@ async function cpuShare(browser, seconds) {
   return (cpuTicks(pid) - before) / 100 / seconds;
 }
 // The committed demo played on the page: from its first frame to the first
-// tick of level 1, in ms.
+// tick of level 1, in ms. The page is asked from here every 50 ms, never by
+// a timer in it: a timer of the page's own every few milliseconds (as
+// waitForFunction's polling) makes the browser end the game's waits late to
+// wake up once for both. The first tick came when the ticks seen came, less
+// their periods since.
 async function playToLevel1(browser) {
   const page = await browser.newPage();
   await page.goto(url + '?play=demos/play.demo', { waitUntil: 'load' });
   await page.waitForFunction(() => document.getElementById('sign').textContent === 'Press a key', { timeout: 120000, polling: 5 });
   await page.keyboard.press('Space');
-  const at = await page.waitForFunction(() => (window.zorblixTrace()?.tick > 0 ? performance.now() : 0),
-    { timeout: 120000, polling: 2 });
-  const ms = (await at.jsonValue()) - (await page.evaluate(() => window.zorblixFirstFrameMs));
-  await page.close();
-  return ms;
+  for (const giveUp = Date.now() + 120000; Date.now() < giveUp; await sleep(50)) {
+    const [tick, now, first] = await page.evaluate(() => [window.zorblixTrace()?.tick ?? 0, performance.now(), window.zorblixFirstFrameMs]);
+    if (tick > 0) {
+      await page.close();
+      return now - (tick - 1) * TickMs - first;
+    }
+  }
+  throw new Error('the demo did not reach level 1');
 }
 // The same by the desktop program, in a window (a virtual screen when no
-// display is set), without sound: from its start, which includes opening
-// its window, to the first line of its trace, written at the first tick of level 1.
+// display is set), without sound: from its first frame to the first line of
+// its trace, written at the first tick of level 1. The first frame's time
+// comes from bench/first_present.cpp, preloaded into the program; the
+// time from its start, which includes opening its window, is shown beside.
+const firstPresentShim = join(dirname(desktop), '../bench/libfirst_present.so');
 function desktopToLevel1() {
   const dir = mkdtempSync(join(tmpdir(), 'zorblix-bench-'));
   const trace = join(dir, 'trace.jsonl');
+  const firstPresent = join(dir, 'first-present');
   const args = ['--window', '--play', join(root, 'bench/play.demo'), '--trace', trace];
   const [command, all] = process.env.DISPLAY ? [desktop, args] : ['xvfb-run', ['-a', '-s', '-screen 0 1280x800x24', desktop, ...args]];
+  const env = { ...process.env, SDL_AUDIODRIVER: 'dummy', ZORBLIX_FIRST_PRESENT: firstPresent, LD_PRELOAD: firstPresentShim };
   return new Promise((done, fail) => {
-    let started = 0;
-    const game = spawn(command, all, { cwd: join(root, 'data'), env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore', detached: true });
+    let started = 0n;
+    const game = spawn(command, all, { cwd: join(root, 'data'), env, stdio: 'ignore', detached: true });
     // xvfb-run's own start is not the program's: the clock starts when the program's process is there.
     const watch = setInterval(() => {
-      if (!started && readdirSync('/proc').some((p) => /^\d+$/.test(p) && procName(p) === 'zorblix')) started = performance.now();
+      if (!started && readdirSync('/proc').some((p) => /^\d+$/.test(p) && procName(p) === 'zorblix')) started = process.hrtime.bigint();
       if (started && existsSync(trace) && statSync(trace).size > 0) {
         clearInterval(watch);
-        const ms = performance.now() - started;
+        const now = process.hrtime.bigint();
+        const first = BigInt(readFileSync(firstPresent, 'latin1').trim());
         try { process.kill(-game.pid); } catch { /* gone */ }
         rmSync(dir, { recursive: true, force: true });
-        done(ms);
+        done({ fromFirstFrame: Number(now - first) / 1e6, fromStart: Number(now - started) / 1e6 });
       }
     }, 2);
     game.on('error', (e) => { clearInterval(watch); fail(e); });
@@ -219,7 +234,9 @@ console.log(`a first visit with music (the service worker's copies too): ${first
 console.log(`the browser's CPU at 1280 x 800, over 10 s: idle title menu ${(idleShare * 100).toFixed(1)} %, ` +
   `play (level 1) ${(share * 100).toFixed(1)} % of one core`);
 console.log(`the committed demo to level 1: page ${pagePlays.map(round).join(', ')} ms from its first frame ` +
-  `(median ${round(median(pagePlays))}); desktop ${desktopPlays.map(round).join(', ')} ms from its start ` +
-  `(median ${round(median(desktopPlays))}); page / desktop ${(median(pagePlays) / median(desktopPlays)).toFixed(3)}`);
+  `(median ${round(median(pagePlays))}); desktop ${desktopPlays.map((d) => round(d.fromFirstFrame)).join(', ')} ms from its ` +
+  `first frame (median ${round(median(desktopPlays.map((d) => d.fromFirstFrame)))}; from its start ` +
+  `${round(median(desktopPlays.map((d) => d.fromStart)))}); page / desktop ` +
+  `${(median(pagePlays) / median(desktopPlays.map((d) => d.fromFirstFrame))).toFixed(3)}`);
 console.log(`time demo, hash ${hash}: first run in a fresh browser ${cold.map(round).join(', ')} ticks per second ` +
   `(median ${round(median(cold))}); compiled already ${round(median(warm))} (median of ${warm.length}, best ${round(Math.max(...warm))})`);

@@ -119,7 +119,12 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
       afterTick = [&](long long tick) {
         if (trace.IsOpen()) {
           trace.Stream() << TraceLine(*game, tick) << '\n';
-          trace.Check();
+          // Played in real time, a line is written as its tick comes, so the
+          // trace can be followed while the game runs; headless, in blocks.
+          if (headless)
+            trace.Check();
+          else
+            trace.Flush();
         }
         if (hooks.AfterTick) hooks.AfterTick(tick);
       };

@@ -182,7 +182,7 @@ same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 0 
 shot_until() { wait_until 'shot '"$1"' && '"$2"' '"$1" "" "$3"; }
 signs_shown() { [ "$(sign_pixels "$1")" -gt 0 ]; }
 no_signs() { [ "$(sign_pixels "$1")" = 0 ]; }
-# The ticks played so far: the lines of the trace (written a few lines at a time).
+# The ticks played so far: the lines of the trace (a line as each tick comes).
 traced() { wc -l <"$work/live.jsonl"; }
 
 if [ "$mode" = pause ]; then
@@ -194,6 +194,10 @@ if [ "$mode" = pause ]; then
   timeout 5 xdotool key p 2>/dev/null
   shot_until paused1 signs_shown "no pause sign on the screen"
   ticks=$(traced)
+  # The trace holds every tick played before the pause, each line whole.
+  [ "$(tail -c 1 "$work/live.jsonl" | od -An -tx1 | tr -d ' ')" = 0a ] || fail "the trace stops inside a line in the pause"
+  last=$(tail -n 1 "$work/live.jsonl" | sed -n 's/^{"tick":\([0-9]*\),.*/\1/p')
+  [ "$last" = "$ticks" ] || fail "the trace's last line is tick ${last:-?}, after $ticks lines"
   # A key tapped in the pause is not for the game: it must not see it after.
   timeout 5 xdotool key Left 2>/dev/null
   shot paused2 || fail "no screenshot"
