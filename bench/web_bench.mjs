@@ -61,7 +61,7 @@ const launch = (profile) => puppeteer.launch({
 });
 const Browsers = 3, WarmRuns = 5, PlayRuns = 3;
 const loads = [], cold = [], warm = [], pagePlays = [], desktopPlays = [];
-let share = 0, idleShare = 0, hash = '', firstVisit = 0;
+let share = 0, idleShare = 0, hash = '', firstVisit = 0, bareShare = 0, drawnPerSecond = 0;
 // The browser's share of one core over this many seconds.
 async function cpuShare(browser, seconds) {
   const pid = browser.process().pid;
@@ -122,6 +122,35 @@ function desktopToLevel1() {
 }
 function procName(p) {
   try { return readFileSync(`/proc/${p}/comm`, 'latin1').trim(); } catch { return ''; }
+}
+// What any page costs that shows a 320 x 200 canvas enlarged to the size
+// the game's has, with a new picture as often as the game draws one: the
+// browser's share with nothing else on the page, for comparison.
+async function bareCanvasShare([width, height], perSecond) {
+  const profile = mkdtempSync(join(tmpdir(), 'zorblix-bench-'));
+  const browser = await launch(profile);
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.setContent(`<body style="margin:0;background:#000"><canvas width="320" height="200"
+      style="display:block;margin:auto;width:${width}px;height:${height}px;image-rendering:pixelated"></canvas></body>`);
+    await page.evaluate((ms) => {
+      const context = document.querySelector('canvas').getContext('2d');
+      const picture = new ImageData(320, 200);
+      const pixels = new Uint32Array(picture.data.buffer);
+      let n = 0;
+      setInterval(() => {
+        n += 1;
+        for (let i = 0; i < 2000; ++i) pixels[(n * 37 + i * 101) % pixels.length] = 0xff000000 | (n * 2654435761);
+        context.putImageData(picture, 0, 0);
+      }, ms);
+    }, 1000 / perSecond);
+    await sleep(2000);
+    return await cpuShare(browser, 10);
+  } finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
 }
 async function timeDemo(browser) {
   const page = await browser.newPage();
@@ -217,7 +246,11 @@ try {
         if (c !== undefined && (await clock()) !== c) break;
         if (t > 60) throw new Error('level 1 did not start');
       }
+      const drawnBefore = (await page.evaluate(() => window.zorblixPictures())).drawn;
       share = await cpuShare(browser, 10);
+      drawnPerSecond = ((await page.evaluate(() => window.zorblixPictures())).drawn - drawnBefore) / 10;
+      const shown = await page.evaluate(() => [document.getElementById('screen').clientWidth, document.getElementById('screen').clientHeight]);
+      if (b === 0) bareShare = await bareCanvasShare(shown, drawnPerSecond);
     } finally {
       await browser.close();
       rmSync(profile, { recursive: true, force: true });
@@ -232,7 +265,8 @@ console.log(`load to "Press a key": ${loads.map((l) => round(l.ready)).join(', '
   `load to the first frame, median: ${round(median(loads.map((l) => l.first)))} ms`);
 console.log(`a first visit with music (the service worker's copies too): ${firstVisit} bytes from the server`);
 console.log(`the browser's CPU at 1280 x 800, over 10 s: idle title menu ${(idleShare * 100).toFixed(1)} %, ` +
-  `play (level 1) ${(share * 100).toFixed(1)} % of one core`);
+  `play (level 1) ${(share * 100).toFixed(1)} % of one core, drawing ${drawnPerSecond.toFixed(1)} pictures a second; ` +
+  `a bare canvas of the same size, as often changed: ${(bareShare * 100).toFixed(1)} %`);
 console.log(`the committed demo to level 1: page ${pagePlays.map(round).join(', ')} ms from its first frame ` +
   `(median ${round(median(pagePlays))}); desktop ${desktopPlays.map((d) => round(d.fromFirstFrame)).join(', ')} ms from its ` +
   `first frame (median ${round(median(desktopPlays.map((d) => d.fromFirstFrame)))}; from its start ` +
