@@ -8,6 +8,9 @@
 // "smpl"), which gzip packs a sixth smaller; the page unpacks it.
 //   node web/cut_soundfont.mjs FULL.sf2 CUT.sf2|CUT.sfp data/*.mid
 import { readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+
+const { unpackSoundFont } = createRequire(import.meta.url)('./soundfont_unpack.js');
 
 const DrumChannel = 9, DrumBank = 128;
 const Instrument = 41, KeyRange = 43, SampleId = 53;  // generators
@@ -288,18 +291,10 @@ export function packSamples(sf2) {
   return packed;
 }
 
-// The page's unpacking (web/zorblix.js), for the tool to check its packing against.
+// The page's unpacking (web/soundfont_unpack.js), for the tool to check its packing against.
 export function unpackSamples(packed) {
-  const sf2 = Buffer.from(packed);
-  const [start, end] = sampleData(sf2, 'smpd');
-  const n = (end - start) / 2;
-  let point = 0;
-  for (let i = 0; i < n; ++i) {
-    point = (point + (packed[start + i] | (packed[start + n + i] << 8))) & 0xffff;
-    sf2.writeUInt16LE(point, start + 2 * i);
-  }
-  sf2.write('smpl', start - 8, 'latin1');
-  return sf2;
+  const copy = packed.buffer.slice(packed.byteOffset, packed.byteOffset + packed.length);
+  return Buffer.from(unpackSoundFont(copy));
 }
 
 if (process.argv[1] && import.meta.url === new URL('file://' + process.argv[1]).href) {

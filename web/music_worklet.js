@@ -1,6 +1,6 @@
 // The music's synthesiser, on the audio thread: fluidsynth (libfluidsynth.js,
 // driven through js-synthesizer's worklet build, both loaded before this
-// file) plays the game's pieces with the page's SoundFont. The page says
+// file, as is soundfont_unpack.js) plays the game's pieces with the page's SoundFont. The page says
 // what to do in messages, which are carried out one after the other. The
 // synthesiser answers only when something happened — the SoundFont is in, a
 // piece started or came to its end — and never once a render quantum, which
@@ -29,7 +29,7 @@ class Music extends AudioWorkletProcessor {
     const synth = this.synth;
     switch (m.what) {
       case 'soundFont':
-        return synth.loadSFont(m.bytes).then(() => this.port.postMessage({ what: 'ready' }));
+        return synth.loadSFont(unpackSoundFont(m.bytes)).then(() => this.port.postMessage({ what: 'ready' }));
       case 'play':
         synth.stopPlayer();
         this.playing = 0;

@@ -243,6 +243,7 @@
     }
     openMusicGate(audio.audioWorklet.addModule('libfluidsynth.js')
       .then(() => audio.audioWorklet.addModule('js-synthesizer.worklet.min.js'))
+      .then(() => audio.audioWorklet.addModule('soundfont_unpack.js'))
       .then(() => audio.audioWorklet.addModule('music_worklet.js'))
       .then(() => fetch('soundfont.sfp'))
       .then((r) => { if (!r.ok) throw new Error('no SoundFont (' + r.status + ')'); return r.arrayBuffer(); })
@@ -264,38 +265,10 @@
             settleAudio();
           }
         };
-        const bytes = unpackSoundFont(sf);
-        node.port.postMessage({ what: 'soundFont', bytes }, [bytes]);
+        node.port.postMessage({ what: 'soundFont', bytes: sf }, [sf]);
       }))
       .catch((e) => console.warn('zorblix: the music stays silent:', e))
       .finally(loaded));
-  }
-  // The SoundFont comes packed for sending (web/cut_soundfont.mjs): its
-  // sample points as steps from the one before, the low bytes of all steps,
-  // then the high ones, in a chunk "smpd". Unpacked in place; a SoundFont
-  // as it is passes unchanged.
-  function unpackSoundFont(buffer) {
-    const bytes = new Uint8Array(buffer), view = new DataView(buffer);
-    const id = (at) => String.fromCharCode(...bytes.subarray(at, at + 4));
-    const inside = (from, to, wanted) => {
-      for (let at = from; at + 8 <= to; at += 8 + view.getUint32(at + 4, true) + (view.getUint32(at + 4, true) & 1)) {
-        if (wanted(at)) return at;
-      }
-      return -1;
-    };
-    const samples = inside(12, bytes.length, (at) => id(at) === 'LIST' && id(at + 8) === 'sdta');
-    if (samples < 0) return buffer;
-    const packed = inside(samples + 12, samples + 8 + view.getUint32(samples + 4, true), (at) => id(at) === 'smpd');
-    if (packed < 0) return buffer;
-    const half = view.getUint32(packed + 4, true) / 2;
-    const steps = bytes.slice(packed + 8, packed + 8 + 2 * half);
-    let point = 0;
-    for (let i = 0; i < half; ++i) {
-      point = (point + (steps[i] | (steps[half + i] << 8))) & 0xffff;
-      view.setUint16(packed + 8 + 2 * i, point, true);
-    }
-    bytes.set([0x73, 0x6d, 0x70, 0x6c], packed);  // "smpl"
-    return buffer;
   }
   function musicStep(step) {
     musicQueue = musicQueue.then(() => (music ? step(music.port) : null)).catch((e) => console.warn('zorblix:', e));

@@ -317,6 +317,30 @@ await withBrowser(webDir, async (browser, url) => {
     }
   });
 
+  await check('a SoundFont cut short: the game plays on without music and the console says why', async () => {
+    const copy = mkdtempSync(join(tmpdir(), 'zorblix-soundfont-'));
+    cpSync(webDir, copy, { recursive: true });
+    rmSync(join(copy, 'soundfont.sfp.gz'), { force: true });
+    writeFileSync(join(copy, 'soundfont.sfp'), readFileSync(join(webDir, 'soundfont.sfp')).subarray(0, 5000));
+    const own = await startServer(copy);
+    const page = await browser.newPage();
+    const said = [];
+    page.on('console', (m) => said.push(m.text()));
+    try {
+      await page.goto(own.url, { waitUntil: 'load' });
+      await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
+      await page.keyboard.press('Space');
+      await until('the warning', () => said.some((t) => /music stays silent.*runs past the end/.test(t)), 60);
+      const drawn = await page.evaluate(() => window.zorblixPictures().drawn);
+      await until('the opening going on', async () => (await page.evaluate(() => window.zorblixPictures().drawn)) > drawn + 10, 60);
+      expect(!(await page.evaluate(() => window.zorblixMusic)), 'a piece is said to play');
+    } finally {
+      await page.close();
+      own.server.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
   await check('the time demo gives the desktop program\'s hash', async () => {
     const out = execFileSync(desktop, ['--timedemo', join(root, 'bench/play.demo')], { cwd: join(root, 'data') }).toString();
     const desktopHash = /hash (\w+)/.exec(out)?.[1];
