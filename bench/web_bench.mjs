@@ -95,6 +95,7 @@ async function playToLevel1(browser) {
 // comes from bench/first_present.cpp, preloaded into the program; the
 // time from its start, which includes opening its window, is shown beside.
 const firstPresentShim = join(dirname(desktop), '../bench/libfirst_present.so');
+if (!existsSync(firstPresentShim)) throw new Error(`no ${firstPresentShim}: make build builds it with the benchmarks`);
 function desktopToLevel1() {
   const dir = mkdtempSync(join(tmpdir(), 'zorblix-bench-'));
   const trace = join(dir, 'trace.jsonl');
