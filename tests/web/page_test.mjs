@@ -126,16 +126,16 @@ await withBrowser(webDir, async (browser, url) => {
     await page.close();
   });
 
-  await check('a key or a control pressed at once after the starting key reaches the game; the starting key does not', async () => {
+  await check('a key, the mute key or a control pressed at once after the starting key reaches the game; the starting key does not', async () => {
     const page = await browser.newPage();
     await page.goto(url, { waitUntil: 'load' });
     await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
-    // Enter starts the page and Esc is tapped in the same instant, and a
-    // control of the page taps Down right after: all before the program has
-    // even begun, let alone looked at the keys.
+    // Enter starts the page and Esc and M (mute, the port's) are tapped in
+    // the same instant, and a control of the page taps Down right after: all
+    // before the program has even begun, let alone looked at the keys.
     await page.evaluate(async () => {
-      for (const [code, type] of [['Enter', 'keydown'], ['Enter', 'keyup'], ['Escape', 'keydown'], ['Escape', 'keyup']])
-        window.dispatchEvent(new KeyboardEvent(type, { code, key: code, bubbles: true }));
+      for (const code of ['Enter', 'Escape', 'KeyM'])
+        for (const type of ['keydown', 'keyup']) window.dispatchEvent(new KeyboardEvent(type, { code, key: code, bubbles: true }));
       await Promise.resolve();
       window.zorblixPress('KeyDown', true);
       window.zorblixPress('KeyDown', false);
@@ -143,6 +143,7 @@ await withBrowser(webDir, async (browser, url) => {
     await until('the tapped Esc seen by the game', async () => (await pollsWith(page, 'KeyEscape')) > 0, 60);
     await until('the control\'s Down seen by the game', async () => (await pollsWith(page, 'KeyDown')) > 0, 60);
     expect((await pollsWith(page, 'KeyEnter')) === 0, 'the key that started the page reached the game');
+    await until('the sound muted', () => page.$eval('#bar', (b) => !b.hidden && b.querySelector('.label').textContent === 'Muted'), 60);
     await page.close();
   });
 

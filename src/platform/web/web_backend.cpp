@@ -12,6 +12,7 @@
 #include <iterator>
 #include <span>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/game_mode.h"
@@ -56,6 +57,7 @@ static_assert(PortCommandCount == static_cast<int>(PortCommand::Screenshot) + 1,
 
 class WebBackend;
 WebBackend* TheBackend = nullptr;  // the one the page's key events go to
+std::vector<PortCommand> EarlyCommands;  // given before there was a backend (GiveCommand)
 
 class WebBackend final : public Backend {
  public:
@@ -69,6 +71,7 @@ class WebBackend final : public Backend {
     for (std::string_view code : AllKeyCodes()) codes.append(codes.empty() ? "" : " ").append(code);
     zx_watch_keys(codes.c_str());
     zx_show_volumes(volumes_.Music, volumes_.Effects, volumes_.Muted);
+    for (PortCommand command : std::exchange(EarlyCommands, {})) Command(command);
   }
   ~WebBackend() override { TheBackend = nullptr; }
 
@@ -99,11 +102,6 @@ class WebBackend final : public Backend {
     taps_.Clear();
   }
 
-  // One of the port's keys (numbered as PortKeys), which the page passes on
-  // without acting on it.
-  void PortKey(int index) {
-    if (index >= 0 && index < static_cast<int>(PortKeys().size())) Command(PortKeys()[index].Command);
-  }
   // What a port key asks, or the page's own button for it (pause, mute).
   void Command(PortCommand command) {
     switch (command) {
@@ -311,14 +309,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zx_press(int state, int down) {
   if (TheBackend) TheBackend->Press(state, down != 0);
 }
 
+namespace {
+
+// The port's commands given before the game has made its backend (mute
+// pressed or tapped as the program starts) wait for it.
+void GiveCommand(PortCommand command) {
+  if (TheBackend)
+    TheBackend->Command(command);
+  else
+    EarlyCommands.push_back(command);
+}
+
+}  // namespace
+
+// One of the port's keys (numbered as PortKeys), which the page passes on
+// without acting on it.
 extern "C" EMSCRIPTEN_KEEPALIVE void zx_port_key(int index) {
-  if (TheBackend) TheBackend->PortKey(index);
+  if (index >= 0 && index < static_cast<int>(PortKeys().size())) GiveCommand(PortKeys()[index].Command);
 }
 
 // A command of the port by its number (see "commands" in PageTable): the
 // page's own pause and mute buttons, a controller's pause button.
 extern "C" EMSCRIPTEN_KEEPALIVE void zx_port_command(int command) {
-  if (TheBackend && command >= 0 && command < PortCommandCount) TheBackend->Command(static_cast<PortCommand>(command));
+  if (command >= 0 && command < PortCommandCount) GiveCommand(static_cast<PortCommand>(command));
 }
 
 // How many of the game's polls of the keys have seen the input state: what
