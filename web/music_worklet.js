@@ -1,10 +1,12 @@
 // The music's synthesiser, on the audio thread: fluidsynth (libfluidsynth.js,
-// driven through js-synthesizer's worklet build, both loaded before this
-// file, as is soundfont_unpack.js) plays the game's pieces with the page's SoundFont. The page says
-// what to do in messages, which are carried out one after the other. The
-// synthesiser answers only when something happened — the SoundFont is in, a
-// piece started or came to its end — and never once a render quantum, which
-// would wake the page's thread 375 times a second for nothing.
+// whose module is AudioWorkletGlobalScope.wasmModule, driven through
+// js-synthesizer's worklet build; both are loaded before this file, as is
+// soundfont_unpack.js) plays the game's pieces with the page's SoundFont. The
+// page says what to do in messages, which are carried out one after the
+// other. The synthesiser answers only when something happened — the
+// SoundFont is in, a piece started or came to its end — and never once a
+// render quantum, which would wake the page's thread 375 times a second for
+// nothing.
 'use strict';
 
 class Music extends AudioWorkletProcessor {
@@ -12,10 +14,12 @@ class Music extends AudioWorkletProcessor {
     super();
     this.synth = null;
     this.playing = 0;  // the page's number of the piece playing, 0 for none
-    const gain = options.processorOptions.gain;
+    const { gain, voices } = options.processorOptions;
     this.steps = JSSynth.Synthesizer.waitForWasmInitialized().then(() => {
       const synth = new JSSynth.Synthesizer();
-      synth.init(sampleRate);
+      // As many voices as the desktop's synthesiser has, so that a piece
+      // with more notes sounding at once loses the same ones on both.
+      synth.init(sampleRate, { polyphony: voices });
       synth.setGain(gain);
       this.synth = synth;
     });
@@ -29,7 +33,9 @@ class Music extends AudioWorkletProcessor {
     const synth = this.synth;
     switch (m.what) {
       case 'soundFont':
-        return synth.loadSFont(unpackSoundFont(m.bytes)).then(() => this.port.postMessage({ what: 'ready' }));
+        return synth.loadSFont(unpackSoundFont(m.bytes)).then(() => this.port.postMessage({
+          what: 'ready', voices: AudioWorkletGlobalScope.wasmModule._fluid_synth_get_polyphony(synth.getRawSynthesizer()),
+        }));
       case 'play':
         synth.stopPlayer();
         this.playing = 0;

@@ -249,9 +249,10 @@
       .then((r) => { if (!r.ok) throw new Error('no SoundFont (' + r.status + ')'); return r.arrayBuffer(); })
       .then((sf) => new Promise((resolve, reject) => {
         const node = new AudioWorkletNode(audio, 'zorblix-music',
-          { numberOfInputs: 0, outputChannelCount: [2], processorOptions: { gain: port.mix.synthGain } });
+          { numberOfInputs: 0, outputChannelCount: [2], processorOptions: { gain: port.mix.synthGain, voices: port.mix.synthVoices } });
         node.port.onmessage = ({ data }) => {
           if (data.what === 'ready') {
+            window.zorblixMusicVoices = data.voices;  // what the page's tests ask
             node.connect(musicGain);
             music = node;
             resolve();

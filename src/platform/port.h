@@ -55,6 +55,7 @@ constexpr double PadDeadZone = StickDeadZone / 32767.0;
 namespace SoundMix {
 constexpr int WavesShare = 5;          // the waves play at 1 / WavesShare of their level
 constexpr double SynthGain = 1.0;      // the synthesiser's own gain: the pieces' loud passages peak near half of full scale
+constexpr int SynthVoices = 64;        // the synthesiser's voices at most: a note beyond them takes the place of the quietest
 constexpr double PageMusicLevel = 0.5; // the page's synthesiser (in an audio worklet), brought to the desktop's music level
 constexpr double Makeup = 2.0;         // undoes the half level of the mix
 constexpr double CeilingDb = -1.5;     // the limiter's ceiling, under full scale

@@ -246,6 +246,8 @@ await withBrowser(webDir, async (browser, url) => {
     await until('level 1\'s music heard', () => page.evaluate(() => /level1\.mid$/.test(window.zorblixMusic) &&
       window.zorblixMusicLevel() > 1e-3), 60);
     expect(await audioState() === 'running', `the audio is ${await audioState()} while the music plays`);
+    const voices = await page.evaluate(() => window.zorblixMusicVoices);
+    expect(voices === 64, `the synthesiser has ${voices} voices, the desktop's 64`);
     await page.keyboard.press('p');
     await until('the audio resting in the pause', async () => (await audioState()) === 'suspended', 60);
     await page.keyboard.press('p');

@@ -353,7 +353,7 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundF
   // room for the waves on top, and the limiter's make-up brings the music
   // up to where it is clearly heard beside them.
   fluid_settings_setnum(m->Settings, "synth.gain", SoundMix::SynthGain);
-  fluid_settings_setint(m->Settings, "synth.polyphony", 64);
+  fluid_settings_setint(m->Settings, "synth.polyphony", SoundMix::SynthVoices);
   // Only the instruments that play are read from the SoundFont, so a large
   // one does not fill the memory with samples the pieces never use.
   fluid_settings_setint(m->Settings, "synth.dynamic-sample-loading", 1);

@@ -388,7 +388,7 @@ std::string PageTable(std::span<const KeyBinding> keyMap) {
     json << (i ? "," : "") << '[' << PagePadButtons()[i].Button << ',' << static_cast<int>(PagePadButtons()[i].State) << ']';
   json << "],\"pause\":" << PagePadPauseButton << ",\"deadZone\":" << PadDeadZone;
   json << "},\"volumeBarMs\":" << VolumeBarMs << ",\"mix\":{\"wavesShare\":" << SoundMix::WavesShare
-       << ",\"synthGain\":" << SoundMix::SynthGain << ",\"musicLevel\":" << SoundMix::PageMusicLevel
+       << ",\"synthGain\":" << SoundMix::SynthGain << ",\"synthVoices\":" << SoundMix::SynthVoices << ",\"musicLevel\":" << SoundMix::PageMusicLevel
        << ",\"makeup\":" << SoundMix::Makeup << ",\"ceilingDb\":" << SoundMix::CeilingDb
        << ",\"attackSeconds\":" << SoundMix::AttackSeconds << ",\"releaseSeconds\":" << SoundMix::ReleaseSeconds << "}}";
   return json.str();
