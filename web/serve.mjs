@@ -67,7 +67,10 @@ export function startServer(folder, port = 0) {
     }
     headers['Content-Length'] = size;
     response.writeHead(200, headers);
-    createReadStream(sent).pipe(response);
+    // No more than the length said: a file that grows meanwhile (make web
+    // writing it anew) must not spill into the next answer on the connection.
+    if (size === 0) response.end();
+    else createReadStream(sent, { end: size - 1 }).pipe(response);
   });
   return new Promise((ok, fail) => {
     server.once('error', fail);
