@@ -9,10 +9,10 @@ namespace {
 
 // Bounds that no sane bitmap font of this game comes near; they keep a
 // damaged file from asking for huge glyphs.
-constexpr int kMaxGlyphSide = 64;
-constexpr int kMaxAdvance = 128;
-constexpr long kMaxCodePoint = 0x10FFFF;
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr int MaxGlyphSide = 64;
+constexpr int MaxAdvance = 128;
+constexpr long MaxCodePoint = 0x10FFFF;
+constexpr char32_t Replacement = 0xFFFD;
 
 [[noreturn]] void Fail(int line, const std::string& what) {
   throw std::runtime_error("font line " + std::to_string(line) + ": " + what);
@@ -123,7 +123,7 @@ BdfFont ParseBdf(std::string_view bdfText) {
     const auto words = Words(line);
     const int n = reader.Number();
     if (words[0] == "FONTBOUNDINGBOX") {
-      const auto v = Numbers(words, 4, -kMaxGlyphSide, kMaxGlyphSide, n);
+      const auto v = Numbers(words, 4, -MaxGlyphSide, MaxGlyphSide, n);
       if (v[0] < 0 || v[1] < 0) Fail(n, "FONTBOUNDINGBOX has a negative size");
       hasBox = true;
       boxHeight = v[1];
@@ -135,13 +135,13 @@ BdfFont ParseBdf(std::string_view bdfText) {
         const int m = reader.Number();
         if (prop[0] == "ENDPROPERTIES") break;
         if (prop[0] == "FONT_ASCENT") {
-          font.Ascent = Numbers(prop, 1, 0, kMaxGlyphSide, m)[0];
+          font.Ascent = Numbers(prop, 1, 0, MaxGlyphSide, m)[0];
           hasAscent = true;
         } else if (prop[0] == "FONT_DESCENT") {
-          font.Descent = Numbers(prop, 1, 0, kMaxGlyphSide, m)[0];
+          font.Descent = Numbers(prop, 1, 0, MaxGlyphSide, m)[0];
           hasDescent = true;
         } else if (prop[0] == "DEFAULT_CHAR") {
-          defaultCode = Numbers(prop, 1, 0, kMaxCodePoint, m)[0];
+          defaultCode = Numbers(prop, 1, 0, MaxCodePoint, m)[0];
         }
       }
     } else if (words[0] == "CHARS") {
@@ -178,13 +178,13 @@ BdfFont ParseBdf(std::string_view bdfText) {
         if (key.size() < 2 || key.size() > 3) Fail(n, "ENCODING needs one or two numbers");
         draft.code = Number(key[1], n);
         if (draft.code == -1 && key.size() == 3) draft.code = Number(key[2], n);
-        if (draft.code < -1 || draft.code > kMaxCodePoint) Fail(n, "ENCODING is out of range");
+        if (draft.code < -1 || draft.code > MaxCodePoint) Fail(n, "ENCODING is out of range");
         draft.hasEncoding = true;
       } else if (key[0] == "DWIDTH") {
-        draft.advance = Numbers(key, 2, -kMaxAdvance, kMaxAdvance, n)[0];
+        draft.advance = Numbers(key, 2, -MaxAdvance, MaxAdvance, n)[0];
         draft.hasAdvance = true;
       } else if (key[0] == "BBX") {
-        const auto v = Numbers(key, 4, -kMaxGlyphSide, kMaxGlyphSide, n);
+        const auto v = Numbers(key, 4, -MaxGlyphSide, MaxGlyphSide, n);
         if (v[0] < 0 || v[1] < 0) Fail(n, "BBX has a negative size");
         draft.width = v[0];
         draft.height = v[1];
@@ -276,14 +276,14 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
     if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
   } else {
     ++pos;
-    return kReplacement;
+    return Replacement;
   }
   std::size_t i = pos + 1;
   for (int k = 1; k < length; ++k, ++i) {
     const unsigned char lo = k == 1 ? low : 0x80, hi = k == 1 ? high : 0xBF;
     if (i >= text.size() || byte(i) < lo || byte(i) > hi) {
       pos = i;
-      return kReplacement;
+      return Replacement;
     }
     code = (code << 6) | (byte(i) & 0x3F);
   }

@@ -31,9 +31,9 @@ std::ostream& operator<<(std::ostream& o, const Rgb& c) {
   return o << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << ")";
 }
 
-const Rgb kPelletGrey{204, 204, 204};
-const Rgb kWhite{255, 255, 255}, kBlack{0, 0, 0}, kGray{128, 128, 128}, kTeal{0, 128, 128};
-const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0}, kLightGrey{228, 228, 228};
+const Rgb PelletGrey{204, 204, 204};
+const Rgb White{255, 255, 255}, Black{0, 0, 0}, Gray{128, 128, 128}, Teal{0, 128, 128};
+const Rgb Red{255, 0, 0}, Blue{0, 0, 255}, Yellow{255, 255, 0}, LightGrey{228, 228, 228};
 
 struct Pic {
   int w = 0, h = 0;
@@ -153,23 +153,23 @@ TEST(ArtPictures, EveryItemIsThereInTheGamesFormatAndSize) {
 }
 
 TEST(ArtPictures, EmptyCellAndPellets) {
-  EXPECT_TRUE(All(Load(1, 0), kWhite));
+  EXPECT_TRUE(All(Load(1, 0), White));
   const Pic power = Load(1, 1), pellet = Load(1, 12);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x) {
       const bool inPower = x >= 3 && x <= 6 && y >= 3 && y <= 6;
-      EXPECT_EQ(power.At(x, y), inPower ? kBlue : kWhite) << x << "," << y;
+      EXPECT_EQ(power.At(x, y), inPower ? Blue : White) << x << "," << y;
       const bool inPellet = x >= 4 && x <= 5 && y >= 4 && y <= 5;
-      EXPECT_EQ(pellet.At(x, y), inPellet ? kPelletGrey : kWhite) << x << "," << y;
+      EXPECT_EQ(pellet.At(x, y), inPellet ? PelletGrey : White) << x << "," << y;
     }
 }
 
 TEST(ArtPictures, ErasersAreBlack) {
   const Pic losch = Load(1, 49), big = Load(1, 90);
-  EXPECT_TRUE(All(losch, kBlack));
-  EXPECT_TRUE(All(big, kBlack));
-  EXPECT_FALSE(Has(big, kGray)) << "the key colour of loschbig must never occur";
-  EXPECT_TRUE(All(Load(3, 16), kBlack)) << "alosch clears the banner band";
+  EXPECT_TRUE(All(losch, Black));
+  EXPECT_TRUE(All(big, Black));
+  EXPECT_FALSE(Has(big, Gray)) << "the key colour of loschbig must never occur";
+  EXPECT_TRUE(All(Load(3, 16), Black)) << "alosch clears the banner band";
 }
 
 // The opening's words, the maker's logo and GAME OVER are white or grey
@@ -179,7 +179,7 @@ TEST(ArtPictures, WordsAreInWhitesAndGreys) {
     int item;
     Rgb key;
     const char* language;
-  } cases[] = {{91, kWhite, ""}, {92, kWhite, ""}, {92, kWhite, "en"}, {58, kBlack, ""}, {104, kBlack, ""}};
+  } cases[] = {{91, White, ""}, {92, White, ""}, {92, White, "en"}, {58, Black, ""}, {104, Black, ""}};
   for (const auto& c : cases) {
     const Pic p = Load(1, c.item, c.language);
     int ink = 0;
@@ -190,7 +190,7 @@ TEST(ArtPictures, WordsAreInWhitesAndGreys) {
     EXPECT_GT(ink, 40) << "item " << c.item;
     EXPECT_TRUE(Has(p, c.key)) << "item " << c.item;
   }
-  EXPECT_TRUE(Has(Load(1, 104), kWhite)) << "GAME OVER is white";
+  EXPECT_TRUE(Has(Load(1, 104), White)) << "GAME OVER is white";
 }
 
 // Every ghost picture, the frightened ones included, covers the same pixels,
@@ -202,8 +202,8 @@ TEST(ArtPictures, GhostsShareOneSilhouetteAndTheEraserCoversIt) {
     const Pic g = Load(1, item);
     for (int y = 0; y < 11; ++y)
       for (int x = 0; x < 11; ++x) {
-        const bool covers = !(g.At(x, y) == kWhite);
-        EXPECT_EQ(eraser.At(x, y), covers ? kBlack : kWhite) << "item " << item << " at " << x << "," << y;
+        const bool covers = !(g.At(x, y) == White);
+        EXPECT_EQ(eraser.At(x, y), covers ? Black : White) << "item " << item << " at " << x << "," << y;
         covered += covers;
       }
   }
@@ -226,7 +226,7 @@ std::pair<int, int> Centre(const Pic& p, Rgb c) {
   return n ? std::pair<int, int>{int(sx * 100 / n), int(sy * 100 / n)} : std::pair<int, int>{-1, -1};
 }
 
-enum Dir { kUp, kDown, kRightward, kLeftward };
+enum Dir { LooksUp, LooksDown, LooksRightward, LooksLeftward };
 
 TEST(ArtPictures, EachGhostHasItsColourAndLooksItsWay) {
   const Rgb blinky{255, 0, 0}, inky{102, 153, 255}, pinky{255, 153, 204}, clyde{255, 102, 0};
@@ -235,32 +235,32 @@ TEST(ArtPictures, EachGhostHasItsColourAndLooksItsWay) {
     Rgb body;
     Dir look;
   } cases[] = {
-      {73, blinky, kDown}, {71, blinky, kUp}, {72, blinky, kRightward}, {70, blinky, kLeftward},
-      {74, inky, kDown},   {75, inky, kUp},   {76, inky, kRightward},   {77, inky, kLeftward},
-      {78, pinky, kDown},  {79, pinky, kUp},  {80, pinky, kRightward},  {81, pinky, kLeftward},
-      {59, clyde, kDown},  {68, clyde, kUp},  {67, clyde, kRightward},  {69, clyde, kLeftward},
+      {73, blinky, LooksDown}, {71, blinky, LooksUp}, {72, blinky, LooksRightward}, {70, blinky, LooksLeftward},
+      {74, inky, LooksDown},   {75, inky, LooksUp},   {76, inky, LooksRightward},   {77, inky, LooksLeftward},
+      {78, pinky, LooksDown},  {79, pinky, LooksUp},  {80, pinky, LooksRightward},  {81, pinky, LooksLeftward},
+      {59, clyde, LooksDown},  {68, clyde, LooksUp},  {67, clyde, LooksRightward},  {69, clyde, LooksLeftward},
   };
   for (const auto& c : cases) {
     const Pic g = Load(1, c.item);
-    EXPECT_EQ(MostFrequent(g, kWhite), c.body) << "item " << c.item;
-    const auto eye = Centre(g, kLightGrey), pupil = Centre(g, kBlue);
+    EXPECT_EQ(MostFrequent(g, White), c.body) << "item " << c.item;
+    const auto eye = Centre(g, LightGrey), pupil = Centre(g, Blue);
     ASSERT_NE(eye.first, -1) << "item " << c.item << " has no light grey eyes";
     ASSERT_NE(pupil.first, -1) << "item " << c.item << " has no blue pupils";
     switch (c.look) {
-      case kUp: EXPECT_LT(pupil.second, eye.second) << c.item; break;
-      case kDown: EXPECT_GT(pupil.second, eye.second) << c.item; break;
-      case kRightward: EXPECT_GT(pupil.first, eye.first) << c.item; break;
-      case kLeftward: EXPECT_LT(pupil.first, eye.first) << c.item; break;
+      case LooksUp: EXPECT_LT(pupil.second, eye.second) << c.item; break;
+      case LooksDown: EXPECT_GT(pupil.second, eye.second) << c.item; break;
+      case LooksRightward: EXPECT_GT(pupil.first, eye.first) << c.item; break;
+      case LooksLeftward: EXPECT_LT(pupil.first, eye.first) << c.item; break;
     }
   }
 }
 
 TEST(ArtPictures, FrightenedGhostsSwapBlueAndLightGrey) {
   const Pic blue = Load(1, 65), light = Load(1, 66);
-  EXPECT_EQ(MostFrequent(blue, kWhite), kBlue);
-  EXPECT_TRUE(Has(blue, kLightGrey));
-  EXPECT_EQ(MostFrequent(light, kWhite), kLightGrey);
-  EXPECT_TRUE(Has(light, kBlue));
+  EXPECT_EQ(MostFrequent(blue, White), Blue);
+  EXPECT_TRUE(Has(blue, LightGrey));
+  EXPECT_EQ(MostFrequent(light, White), LightGrey);
+  EXPECT_TRUE(Has(light, Blue));
 }
 
 // The hero: a yellow disc; the mouth is a notch of open pixels on the side
@@ -271,18 +271,18 @@ TEST(ArtPictures, HeroMouthPointsHisWay) {
     Dir facing;
     int opening;  // 0 shut, 1 half, 2 wide
   } cases[] = {
-      {44, kRightward, 0}, {45, kRightward, 1}, {46, kRightward, 2}, {51, kLeftward, 1}, {54, kLeftward, 2},
-      {52, kDown, 1},      {53, kDown, 2},      {50, kUp, 1},        {55, kUp, 2},
+      {44, LooksRightward, 0}, {45, LooksRightward, 1}, {46, LooksRightward, 2}, {51, LooksLeftward, 1}, {54, LooksLeftward, 2},
+      {52, LooksDown, 1},      {53, LooksDown, 2},      {50, LooksUp, 1},        {55, LooksUp, 2},
   };
   std::map<int, int> openBy;  // open pixels inside the disc, by item
   for (const auto& c : cases) {
     const Pic p = Load(1, c.item);
-    EXPECT_EQ(MostFrequent(p, kWhite), kYellow) << c.item;
+    EXPECT_EQ(MostFrequent(p, White), Yellow) << c.item;
     int open = 0, sx = 0, sy = 0;
     for (int y = 0; y < 11; ++y)
       for (int x = 0; x < 11; ++x) {
         const int dx = x - 5, dy = y - 5;
-        if (dx * dx + dy * dy <= 20 && p.At(x, y) == kWhite) ++open, sx += dx, sy += dy;
+        if (dx * dx + dy * dy <= 20 && p.At(x, y) == White) ++open, sx += dx, sy += dy;
       }
     openBy[c.item] = open;
     if (c.opening == 0) {
@@ -291,10 +291,10 @@ TEST(ArtPictures, HeroMouthPointsHisWay) {
     }
     ASSERT_GT(open, 0) << c.item;
     switch (c.facing) {
-      case kUp: EXPECT_TRUE(sy < 0 && sx == 0) << c.item; break;
-      case kDown: EXPECT_TRUE(sy > 0 && sx == 0) << c.item; break;
-      case kRightward: EXPECT_TRUE(sx > 0 && sy == 0) << c.item; break;
-      case kLeftward: EXPECT_TRUE(sx < 0 && sy == 0) << c.item; break;
+      case LooksUp: EXPECT_TRUE(sy < 0 && sx == 0) << c.item; break;
+      case LooksDown: EXPECT_TRUE(sy > 0 && sx == 0) << c.item; break;
+      case LooksRightward: EXPECT_TRUE(sx > 0 && sy == 0) << c.item; break;
+      case LooksLeftward: EXPECT_TRUE(sx < 0 && sy == 0) << c.item; break;
     }
   }
   EXPECT_LT(openBy[45], openBy[46]);
@@ -303,7 +303,7 @@ TEST(ArtPictures, HeroMouthPointsHisWay) {
 
 // --- Wall pieces ----------------------------------------------------------
 
-enum Edge : unsigned { kTop = 1, kBottom = 2, kLeft = 4, kRight = 8 };
+enum Edge : unsigned { EdgeTop = 1, EdgeBottom = 2, EdgeLeft = 4, EdgeRight = 8 };
 
 int WallItem(int code) {
   if (code <= 19) return code - 8;
@@ -315,17 +315,17 @@ int WallItem(int code) {
 // The edges through which each wall code goes on into its neighbour.
 const std::map<int, unsigned>& WallGoesOn() {
   static const std::map<int, unsigned> m = {
-      {10, kRight | kBottom}, {11, kLeft | kBottom}, {12, kRight | kTop}, {13, kLeft | kTop},
-      {14, kLeft | kRight},   {15, kLeft | kRight},  {16, kTop | kBottom}, {17, kTop | kBottom},
-      {18, kRight | kBottom}, {19, kLeft | kBottom}, {20, kLeft | kTop},   {21, kRight | kTop},
-      {22, kLeft | kBottom},  {23, kRight | kBottom}, {24, kRight | kTop}, {25, kLeft | kTop},
-      {26, kTop | kBottom | kRight}, {27, kTop | kBottom | kLeft}, {28, kTop | kBottom | kRight},
-      {29, kTop | kBottom | kLeft},  {70, kLeft | kRight | kBottom}, {71, kLeft | kRight | kTop},
-      {72, kLeft | kBottom},  {73, kRight | kBottom}, {74, kTop | kLeft},  {75, kTop | kRight},
-      {76, kLeft | kBottom},  {77, kRight | kBottom}, {78, kTop | kLeft},  {79, kTop | kRight},
-      {81, kLeft}, {82, kRight}, {83, kTop}, {84, kBottom},
-      {85, kTop | kBottom | kLeft | kRight}, {86, kTop | kLeft | kRight}, {87, kBottom | kLeft | kRight},
-      {88, kLeft | kRight}, {89, kTop | kBottom},
+      {10, EdgeRight | EdgeBottom}, {11, EdgeLeft | EdgeBottom}, {12, EdgeRight | EdgeTop}, {13, EdgeLeft | EdgeTop},
+      {14, EdgeLeft | EdgeRight},   {15, EdgeLeft | EdgeRight},  {16, EdgeTop | EdgeBottom}, {17, EdgeTop | EdgeBottom},
+      {18, EdgeRight | EdgeBottom}, {19, EdgeLeft | EdgeBottom}, {20, EdgeLeft | EdgeTop},   {21, EdgeRight | EdgeTop},
+      {22, EdgeLeft | EdgeBottom},  {23, EdgeRight | EdgeBottom}, {24, EdgeRight | EdgeTop}, {25, EdgeLeft | EdgeTop},
+      {26, EdgeTop | EdgeBottom | EdgeRight}, {27, EdgeTop | EdgeBottom | EdgeLeft}, {28, EdgeTop | EdgeBottom | EdgeRight},
+      {29, EdgeTop | EdgeBottom | EdgeLeft},  {70, EdgeLeft | EdgeRight | EdgeBottom}, {71, EdgeLeft | EdgeRight | EdgeTop},
+      {72, EdgeLeft | EdgeBottom},  {73, EdgeRight | EdgeBottom}, {74, EdgeTop | EdgeLeft},  {75, EdgeTop | EdgeRight},
+      {76, EdgeLeft | EdgeBottom},  {77, EdgeRight | EdgeBottom}, {78, EdgeTop | EdgeLeft},  {79, EdgeTop | EdgeRight},
+      {81, EdgeLeft}, {82, EdgeRight}, {83, EdgeTop}, {84, EdgeBottom},
+      {85, EdgeTop | EdgeBottom | EdgeLeft | EdgeRight}, {86, EdgeTop | EdgeLeft | EdgeRight}, {87, EdgeBottom | EdgeLeft | EdgeRight},
+      {88, EdgeLeft | EdgeRight}, {89, EdgeTop | EdgeBottom},
   };
   return m;
 }
@@ -335,10 +335,10 @@ std::vector<Rgb> EdgeLine(const Pic& p, Edge e) {
   std::vector<Rgb> line;
   for (int i = 0; i < 10; ++i) {
     switch (e) {
-      case kTop: line.push_back(p.At(i, 0)); break;
-      case kBottom: line.push_back(p.At(i, 9)); break;
-      case kLeft: line.push_back(p.At(0, i)); break;
-      case kRight: line.push_back(p.At(9, i)); break;
+      case EdgeTop: line.push_back(p.At(i, 0)); break;
+      case EdgeBottom: line.push_back(p.At(i, 9)); break;
+      case EdgeLeft: line.push_back(p.At(0, i)); break;
+      case EdgeRight: line.push_back(p.At(9, i)); break;
     }
   }
   return line;
@@ -350,13 +350,13 @@ TEST(ArtWalls, RedFillBlueRimOnWhite) {
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x) {
         const Rgb c = p.At(x, y);
-        ASSERT_TRUE(c == kRed || c == kBlue || c == kWhite) << code << " at " << x << "," << y << ": " << c;
-        auto white = [&](int u, int v) { return u >= 0 && v >= 0 && u < 10 && v < 10 && p.At(u, v) == kWhite; };
-        if (c == kRed) {  // the fill never meets the floor: a rim lies between
+        ASSERT_TRUE(c == Red || c == Blue || c == White) << code << " at " << x << "," << y << ": " << c;
+        auto white = [&](int u, int v) { return u >= 0 && v >= 0 && u < 10 && v < 10 && p.At(u, v) == White; };
+        if (c == Red) {  // the fill never meets the floor: a rim lies between
           EXPECT_FALSE(white(x - 1, y) || white(x + 1, y) || white(x, y - 1) || white(x, y + 1))
               << code << " red touches white at " << x << "," << y;
         }
-        if (c == kBlue) {  // a rim pixel borders the floor
+        if (c == Blue) {  // a rim pixel borders the floor
           bool nearWhite = false;
           for (int v = y - 1; v <= y + 1; ++v)
             for (int u = x - 1; u <= x + 1; ++u) nearWhite |= white(u, v);
@@ -369,9 +369,9 @@ TEST(ArtWalls, RedFillBlueRimOnWhite) {
 TEST(ArtWalls, EachPieceReachesExactlyTheEdgesItGoesOnThrough) {
   for (const auto& [code, goes] : WallGoesOn()) {
     const Pic p = Load(1, WallItem(code));
-    for (Edge e : {kTop, kBottom, kLeft, kRight}) {
+    for (Edge e : {EdgeTop, EdgeBottom, EdgeLeft, EdgeRight}) {
       const auto line = EdgeLine(p, e);
-      const bool reaches = std::any_of(line.begin(), line.end(), [](Rgb c) { return !(c == kWhite); });
+      const bool reaches = std::any_of(line.begin(), line.end(), [](Rgb c) { return !(c == White); });
       EXPECT_EQ(reaches, bool(goes & e)) << "code " << code << " edge " << e;
     }
   }
@@ -389,7 +389,7 @@ TEST(ArtWalls, ThinBarsAndStraightPieces) {
     const Pic p = Load(1, WallItem(c.code));
     for (int along = 0; along < 10; ++along)
       for (int across = 0; across < 10; ++across) {
-        const Rgb want = across == c.first || across == c.last ? kBlue : across > c.first && across < c.last ? kRed : kWhite;
+        const Rgb want = across == c.first || across == c.last ? Blue : across > c.first && across < c.last ? Red : White;
         const Rgb got = c.horizontal ? p.At(along, across) : p.At(across, along);
         EXPECT_EQ(got, want) << "code " << c.code << " along " << along << " across " << across;
       }
@@ -401,21 +401,21 @@ TEST(ArtWalls, ThinBarsAndStraightPieces) {
 // diagonally, the fill reaching in behind. The corners of solid blocks
 // (10..13) are filled, their outer corner rounded off.
 TEST(ArtWalls, InnerCornersAreRoundedNotches) {
-  enum Corner { kTL, kTR, kBL, kBR };
+  enum Corner { CornerTL, CornerTR, CornerBL, CornerBR };
   const struct {
     int code;
     std::vector<Corner> notches;
   } cases[] = {
-      {22, {kBL}}, {23, {kBR}}, {24, {kTR}}, {25, {kTL}}, {26, {kTR, kBR}}, {27, {kTL, kBL}}, {28, {kTR, kBR}},
-      {29, {kTL, kBL}}, {70, {kBL, kBR}}, {71, {kTL, kTR}}, {85, {kTL, kTR, kBL, kBR}}, {86, {kTL, kTR}}, {87, {kBL, kBR}},
+      {22, {CornerBL}}, {23, {CornerBR}}, {24, {CornerTR}}, {25, {CornerTL}}, {26, {CornerTR, CornerBR}}, {27, {CornerTL, CornerBL}}, {28, {CornerTR, CornerBR}},
+      {29, {CornerTL, CornerBL}}, {70, {CornerBL, CornerBR}}, {71, {CornerTL, CornerTR}}, {85, {CornerTL, CornerTR, CornerBL, CornerBR}}, {86, {CornerTL, CornerTR}}, {87, {CornerBL, CornerBR}},
   };
   auto check = [](const Pic& p, Corner c, int code) {
-    const int x = (c == kTR || c == kBR) ? 9 : 0, y = (c == kBL || c == kBR) ? 9 : 0;
+    const int x = (c == CornerTR || c == CornerBR) ? 9 : 0, y = (c == CornerBL || c == CornerBR) ? 9 : 0;
     const int dx = x ? -1 : 1, dy = y ? -1 : 1;
-    EXPECT_EQ(p.At(x, y), kWhite) << code << " corner " << c;
-    EXPECT_EQ(p.At(x + dx, y), kBlue) << code << " corner " << c;
-    EXPECT_EQ(p.At(x, y + dy), kBlue) << code << " corner " << c;
-    EXPECT_EQ(p.At(x + dx, y + dy), kRed) << code << " corner " << c;
+    EXPECT_EQ(p.At(x, y), White) << code << " corner " << c;
+    EXPECT_EQ(p.At(x + dx, y), Blue) << code << " corner " << c;
+    EXPECT_EQ(p.At(x, y + dy), Blue) << code << " corner " << c;
+    EXPECT_EQ(p.At(x + dx, y + dy), Red) << code << " corner " << c;
   };
   for (const auto& c : cases) {
     const Pic p = Load(1, WallItem(c.code));
@@ -427,8 +427,8 @@ TEST(ArtWalls, InnerCornersAreRoundedNotches) {
   } blocks[] = {{10, 1, 1, 9, 9}, {11, 8, 1, 0, 9}, {12, 1, 8, 9, 0}, {13, 8, 8, 0, 0}};
   for (const auto& b : blocks) {
     const Pic p = Load(1, WallItem(b.code));
-    EXPECT_EQ(p.At(b.outerX, b.outerY), kWhite) << b.code << ": the outer corner is rounded";
-    EXPECT_EQ(p.At(b.innerX, b.innerY), kRed) << b.code << ": the block is solid toward its neighbours";
+    EXPECT_EQ(p.At(b.outerX, b.outerY), White) << b.code << ": the outer corner is rounded";
+    EXPECT_EQ(p.At(b.innerX, b.innerY), Red) << b.code << ": the block is solid toward its neighbours";
   }
 }
 
@@ -440,21 +440,21 @@ TEST(ArtWalls, NeighbouringPiecesJoin) {
     Edge side;  // the edge of a that touches b
     int b;
   } joins[] = {
-      {88, kRight, 88}, {89, kBottom, 89}, {14, kRight, 14}, {15, kRight, 15}, {16, kBottom, 16}, {17, kBottom, 17},
-      {10, kRight, 11}, {10, kBottom, 12}, {11, kBottom, 13}, {12, kRight, 13},
-      {22, kLeft, 88},  {22, kBottom, 89}, {23, kRight, 88}, {23, kBottom, 89}, {24, kRight, 88}, {24, kTop, 89},
-      {25, kLeft, 88},  {25, kTop, 89},    {26, kRight, 88}, {26, kTop, 89},    {27, kLeft, 88},  {27, kBottom, 89},
-      {28, kTop, 17},   {28, kBottom, 17}, {28, kRight, 88}, {29, kTop, 16},    {29, kLeft, 88},
-      {70, kLeft, 15},  {70, kRight, 15},  {70, kBottom, 89}, {71, kLeft, 14},  {71, kTop, 89},
-      {18, kRight, 15}, {18, kBottom, 17}, {19, kLeft, 15},  {19, kBottom, 16}, {20, kLeft, 14},  {20, kTop, 16},
-      {21, kRight, 14}, {21, kTop, 17},    {72, kLeft, 14},  {72, kBottom, 16}, {73, kRight, 14}, {73, kBottom, 17},
-      {74, kTop, 17},   {74, kLeft, 14},   {75, kTop, 16},   {75, kRight, 14},  {76, kLeft, 14},  {76, kBottom, 17},
-      {77, kRight, 14}, {77, kBottom, 16}, {78, kTop, 17},   {78, kLeft, 15},   {79, kTop, 16},   {79, kRight, 15},
-      {81, kLeft, 88},  {82, kRight, 88},  {83, kTop, 89},   {84, kBottom, 89},
-      {85, kTop, 89},   {85, kBottom, 89}, {85, kLeft, 88},  {85, kRight, 88},
-      {86, kTop, 89},   {86, kLeft, 88},   {86, kRight, 88}, {87, kBottom, 89}, {87, kLeft, 88}, {87, kRight, 88},
+      {88, EdgeRight, 88}, {89, EdgeBottom, 89}, {14, EdgeRight, 14}, {15, EdgeRight, 15}, {16, EdgeBottom, 16}, {17, EdgeBottom, 17},
+      {10, EdgeRight, 11}, {10, EdgeBottom, 12}, {11, EdgeBottom, 13}, {12, EdgeRight, 13},
+      {22, EdgeLeft, 88},  {22, EdgeBottom, 89}, {23, EdgeRight, 88}, {23, EdgeBottom, 89}, {24, EdgeRight, 88}, {24, EdgeTop, 89},
+      {25, EdgeLeft, 88},  {25, EdgeTop, 89},    {26, EdgeRight, 88}, {26, EdgeTop, 89},    {27, EdgeLeft, 88},  {27, EdgeBottom, 89},
+      {28, EdgeTop, 17},   {28, EdgeBottom, 17}, {28, EdgeRight, 88}, {29, EdgeTop, 16},    {29, EdgeLeft, 88},
+      {70, EdgeLeft, 15},  {70, EdgeRight, 15},  {70, EdgeBottom, 89}, {71, EdgeLeft, 14},  {71, EdgeTop, 89},
+      {18, EdgeRight, 15}, {18, EdgeBottom, 17}, {19, EdgeLeft, 15},  {19, EdgeBottom, 16}, {20, EdgeLeft, 14},  {20, EdgeTop, 16},
+      {21, EdgeRight, 14}, {21, EdgeTop, 17},    {72, EdgeLeft, 14},  {72, EdgeBottom, 16}, {73, EdgeRight, 14}, {73, EdgeBottom, 17},
+      {74, EdgeTop, 17},   {74, EdgeLeft, 14},   {75, EdgeTop, 16},   {75, EdgeRight, 14},  {76, EdgeLeft, 14},  {76, EdgeBottom, 17},
+      {77, EdgeRight, 14}, {77, EdgeBottom, 16}, {78, EdgeTop, 17},   {78, EdgeLeft, 15},   {79, EdgeTop, 16},   {79, EdgeRight, 15},
+      {81, EdgeLeft, 88},  {82, EdgeRight, 88},  {83, EdgeTop, 89},   {84, EdgeBottom, 89},
+      {85, EdgeTop, 89},   {85, EdgeBottom, 89}, {85, EdgeLeft, 88},  {85, EdgeRight, 88},
+      {86, EdgeTop, 89},   {86, EdgeLeft, 88},   {86, EdgeRight, 88}, {87, EdgeBottom, 89}, {87, EdgeLeft, 88}, {87, EdgeRight, 88},
   };
-  auto opposite = [](Edge e) { return e == kTop ? kBottom : e == kBottom ? kTop : e == kLeft ? kRight : kLeft; };
+  auto opposite = [](Edge e) { return e == EdgeTop ? EdgeBottom : e == EdgeBottom ? EdgeTop : e == EdgeLeft ? EdgeRight : EdgeLeft; };
   for (const auto& j : joins) {
     const Pic a = Load(1, WallItem(j.a)), b = Load(1, WallItem(j.b));
     EXPECT_EQ(EdgeLine(a, j.side), EdgeLine(b, opposite(j.side))) << j.a << " beside " << j.b << " edge " << j.side;
@@ -477,21 +477,21 @@ TEST(ArtPictures, LogoPiecesSideBySideMakeTheLogo) {
   EXPECT_EQ(x0, logo.w);
   const Pic first = Load(1, 89);
   for (int y = 0; y < first.h; ++y)
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(first.At(x, y), kBlack) << "piece 1 must leave no trail";
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(first.At(x, y), Black) << "piece 1 must leave no trail";
   // The hero eats the logo in two lanes that cover its rows 4..16 only.
   for (int y = 0; y < logo.h; ++y)
     for (int x = 0; x < logo.w; ++x)
       if (y < 4 || y > 16) {
-        EXPECT_EQ(logo.At(x, y), kBlack) << x << "," << y;
+        EXPECT_EQ(logo.At(x, y), Black) << x << "," << y;
       }
-  EXPECT_TRUE(Has(logo, kWhite));
+  EXPECT_TRUE(Has(logo, White));
 }
 
 TEST(ArtPictures, BannerStripsSqueezeAndMirrorTheBanner) {
   const Pic banner = Load(3, 0);
   EXPECT_EQ(Load(1, 97), banner) << "menu.bmp is the banner";
   const int widths[16] = {320, 300, 250, 200, 150, 100, 50, 5, 5, 50, 100, 150, 200, 250, 300, 320};
-  for (int item = 0; item <= 16; ++item) EXPECT_FALSE(Has(Load(3, item), kTeal)) << "strip " << item;
+  for (int item = 0; item <= 16; ++item) EXPECT_FALSE(Has(Load(3, item), Teal)) << "strip " << item;
   for (int item = 1; item <= 15; ++item) {
     const Pic strip = Load(3, item);
     const bool mirrored = item >= 8;
@@ -504,10 +504,10 @@ TEST(ArtPictures, BannerStripsSqueezeAndMirrorTheBanner) {
   }
   // The banner itself: stripes of black and white at both ends, yellow title.
   for (int y = 0; y < 60; ++y) {
-    EXPECT_TRUE(banner.At(0, y) == kBlack || banner.At(0, y) == kWhite);
+    EXPECT_TRUE(banner.At(0, y) == Black || banner.At(0, y) == White);
     EXPECT_EQ(banner.At(0, y), banner.At(319, y));
   }
-  EXPECT_TRUE(Has(banner, kBlack) && Has(banner, kWhite));
+  EXPECT_TRUE(Has(banner, Black) && Has(banner, White));
   int yellow = 0;
   for (Rgb c : banner.px) yellow += c.r > 200 && c.g > 150 && c.b < 120;
   EXPECT_GT(yellow, 1500) << "the title is in yellow letters";
@@ -517,8 +517,8 @@ TEST(ArtPictures, BannerStripsSqueezeAndMirrorTheBanner) {
 // the average of the sharp lettering over black, open where no letter is.
 TEST(ArtPictures, TitleMosaicsAreBlockAveragesOfTheSharpLettering) {
   const Pic sharp = Load(1, 93);
-  EXPECT_GT(std::count_if(sharp.px.begin(), sharp.px.end(), [](Rgb c) { return !(c == kWhite); }), 3000);
-  for (Rgb c : sharp.px) EXPECT_TRUE(c == kWhite || (c.r == c.g || std::abs(c.r - c.b) < 40)) << "light grey lettering: " << c;
+  EXPECT_GT(std::count_if(sharp.px.begin(), sharp.px.end(), [](Rgb c) { return !(c == White); }), 3000);
+  for (Rgb c : sharp.px) EXPECT_TRUE(c == White || (c.r == c.g || std::abs(c.r - c.b) < 40)) << "light grey lettering: " << c;
   const struct {
     int item, block;
   } stages[] = {{94, 4}, {95, 8}, {96, 16}};
@@ -531,10 +531,10 @@ TEST(ArtPictures, TitleMosaicsAreBlockAveragesOfTheSharpLettering) {
           for (int x = bx; x < std::min(sharp.w, bx + s.block); ++x) {
             ++all;
             const Rgb c = sharp.At(x, y);
-            if (c == kWhite) continue;
+            if (c == White) continue;
             ++n, r += c.r, g += c.g, b += c.b;
           }
-        const Rgb want = n ? Rgb{std::uint8_t(r / all), std::uint8_t(g / all), std::uint8_t(b / all)} : kWhite;
+        const Rgb want = n ? Rgb{std::uint8_t(r / all), std::uint8_t(g / all), std::uint8_t(b / all)} : White;
         for (int y = by; y < std::min(sharp.h, by + s.block); ++y)
           for (int x = bx; x < std::min(sharp.w, bx + s.block); ++x)
             ASSERT_EQ(m.At(x, y), want) << "item " << s.item << " at " << x << "," << y;
@@ -563,15 +563,15 @@ TEST(ArtPictures, MenuBoxesHighlightTheirEntry) {
     for (int entry = 1; entry <= 4; ++entry) {
       SCOPED_TRACE("language " + language);
       const Pic box = Load(1, 97 + entry, language);
-      EXPECT_EQ(MostFrequent(box, kTeal), kBlack);
-      EXPECT_EQ(box.At(0, 0), kTeal);
+      EXPECT_EQ(MostFrequent(box, Teal), Black);
+      EXPECT_EQ(box.At(0, 0), Teal);
       for (int line = 0; line < 4; ++line) {
         std::set<Rgb> inBand;
         for (int y = 10 + 18 * line; y < 10 + 18 * line + 12; ++y)
           for (int x = 0; x < box.w; ++x) inBand.insert(box.At(x, y));
         const bool lit = line + 1 == entry;
-        EXPECT_EQ(inBand.count(kYellow), lit ? 1u : 0u) << "box " << entry << " line " << line + 1;
-        EXPECT_EQ(inBand.count(kWhite), lit ? 0u : 1u) << "box " << entry << " line " << line + 1;
+        EXPECT_EQ(inBand.count(Yellow), lit ? 1u : 0u) << "box " << entry << " line " << line + 1;
+        EXPECT_EQ(inBand.count(White), lit ? 0u : 1u) << "box " << entry << " line " << line + 1;
         EXPECT_EQ(inBand.count(lit ? darkBlue : icons[line]), 1u) << "box " << entry << " line " << line + 1;
       }
     }
@@ -724,7 +724,7 @@ TEST(ArtIcons, TheHeroEnlargedByAWholeFactorOnTransparency) {
         const int hx = (x - left) / factor, hy = (y - left) / factor;
         const bool inside = x >= left && y >= left && hx < 11 && hy < 11;
         const std::uint8_t* px = icon.At(x, y);
-        if (!inside || hero.At(hx, hy) == kWhite) {
+        if (!inside || hero.At(hx, hy) == White) {
           ASSERT_EQ(px[3], 0) << file << " at " << x << "," << y << ": see-through around the hero";
         } else {
           ASSERT_EQ(px[3], 255) << file << " at " << x << "," << y;
@@ -782,7 +782,7 @@ TEST(ArtIcons, SmallIconsFillTheirSquare) {
         if (px[0] > 200 && px[1] > 150 && px[2] < 100) ++yellow;
         const bool rim = !opaque(x - 1, y) || !opaque(x + 1, y) || !opaque(x, y - 1) || !opaque(x, y + 1);
         if (!rim) continue;
-        EXPECT_GE(Contrast(px, kWhite), 3.0) << file << " at " << x << "," << y << ": lost on a light panel";
+        EXPECT_GE(Contrast(px, White), 3.0) << file << " at " << x << "," << y << ": lost on a light panel";
         EXPECT_GE(Contrast(px, Rgb{0, 0, 0}), 3.0) << file << " at " << x << "," << y << ": lost on a dark panel";
       }
     EXPECT_EQ(left, 0) << file;

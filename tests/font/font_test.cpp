@@ -16,7 +16,7 @@
 
 namespace {
 
-enum Where { kTextLine, kElsewhere };  // kTextLine: drawn at (10, 180) on the bottom strip
+enum Where { TextLine, Elsewhere };  // TextLine: drawn at (10, 180) on the bottom strip
 struct GameText {
   const char* Text;
   Where Place;
@@ -25,69 +25,69 @@ struct GameText {
 // Every fixed text the game writes with the canvas font: level complete,
 // victory, story, credits and the alarm scene, as the game quotes them,
 // trailing blanks included; and the menu entries as the menu box reads.
-const GameText kGameTexts[] = {
-    {"Level abgeschlossen", kElsewhere},
-    {"Punkte:", kElsewhere},
-    {"Du hast es geschafft!", kTextLine},
-    {"Punkte: ", kTextLine},
-    {"R E S P E K T !!", kTextLine},
-    {"Mumpel ist entkommen und Schloss Geisterhof vernichtet", kTextLine},
-    {"An deine Taten werden sich Menschen, ...", kTextLine},
-    {"... solange es sie geben wird, erinnern!", kTextLine},
-    {"Du bist ein H E L D", kTextLine},
-    {"Deine Dienste werden auch in Zukunft benötigt.", kTextLine},
-    {"Starte in ein neues Abenteuer!", kTextLine},
-    {"Ein wirklich sehr unheimlicher Wald...", kTextLine},
-    {"und natürlich alles was dazugehört,", kTextLine},
-    {"Datum kennt keiner, 23:45 Uhr", kTextLine},
-    {"Schloss Geisterhof", kTextLine},
-    {"Hier wird Mumpel von den 4 bösen Geistern gefangengehalten.", kTextLine},
-    {"Blinky", kTextLine},
-    {"Inky", kTextLine},
-    {"und zwei weitere, die wegen Problemen mit dem Finanzamt,", kTextLine},
-    {"hier nicht genannt werden wollen.", kTextLine},
-    {"Hahaha du wirst hier nicht mehr rauskommen! Nie wieder!", kTextLine},
-    {"Aber was ist wenn er denn Hinterausgang nimmt?", kTextLine},
-    {"Sei still du Trottel!", kTextLine},
-    {"So etwas gibt es hier natürlich nicht!", kTextLine},
-    {"Ich werde hier rauskommen, gleich was ihr unternehmen werdet!", kTextLine},
-    {"Hier gibt es keine Fallen.. ", kTextLine},
-    {".. keine Sperren .. ", kTextLine},
-    {".. und keine Sicherungen .. ", kTextLine},
-    {"nur 4 unbesiegbare Geisterwächter. HAHAHAHAH!!", kTextLine},
-    {"Wer sind diese Wächter? ", kTextLine},
-    {"Na wir du Idiot! ", kTextLine},
-    {"Nichteinmal Cheats werden ihm helfen!", kTextLine},
-    {"Aber was ist, wenn er den Cheat mit den F.-T..", kTextLine},
-    {"..PSSST!!.. ", kTextLine},
-    {"Und doch werde ich entfliehen! ", kTextLine},
-    {"Gott", kTextLine},
-    {"staatlich anerkannter Berater", kTextLine},
-    {"Kannst du mir helfen?", kTextLine},
-    {"Sammle alle weißen Pucks ein und lasse keines übrig,", kTextLine},
-    {"so wird es dich weiterbringen.", kTextLine},
-    {"Meide die Geister und meide sie nicht,", kTextLine},
-    {"falls es dir die Kraft der blauen Pucks erlaubt.", kTextLine},
-    {"Strebe nach Punkten, die dir auf den Weg gelegt werden", kTextLine},
-    {"und vor allem nach solchen die dir", kTextLine},
-    {"für tapferes Auffressen der Geister gegeben werden.", kTextLine},
-    {"Sie werden dir helfen dein Ziel zu erreichen!", kTextLine},
-    {"Danke o Herr!", kTextLine},
-    {"Ähem .. ", kTextLine},
-    {".. den Rechnungsbetrag werde ich nächste Woche begleichen.", kTextLine},
-    {"Zorblix", kElsewhere},
-    {"Titelmelodie: Public Domain", kElsewhere},
-    {"sonstige Musik: Public domain", kElsewhere},
-    {"Dieses Spiel ist Freeware!", kElsewhere},
-    {"Alarm! Alarm! ", kTextLine},
-    {"Mumpel hat bereits viele Kerker überwunden! ", kTextLine},
-    {"Bleib ruhig! ", kTextLine},
-    {"Er hat keine Ahnung vom dem was ihn noch erwartet ", kTextLine},
-    {"Mumpel gehört uns!", kTextLine},
-    {"neues spiel", kElsewhere},
-    {"anleitung", kElsewhere},
-    {"über Zorblix", kElsewhere},
-    {"beenden", kElsewhere},
+const GameText GameTexts[] = {
+    {"Level abgeschlossen", Elsewhere},
+    {"Punkte:", Elsewhere},
+    {"Du hast es geschafft!", TextLine},
+    {"Punkte: ", TextLine},
+    {"R E S P E K T !!", TextLine},
+    {"Mumpel ist entkommen und Schloss Geisterhof vernichtet", TextLine},
+    {"An deine Taten werden sich Menschen, ...", TextLine},
+    {"... solange es sie geben wird, erinnern!", TextLine},
+    {"Du bist ein H E L D", TextLine},
+    {"Deine Dienste werden auch in Zukunft benötigt.", TextLine},
+    {"Starte in ein neues Abenteuer!", TextLine},
+    {"Ein wirklich sehr unheimlicher Wald...", TextLine},
+    {"und natürlich alles was dazugehört,", TextLine},
+    {"Datum kennt keiner, 23:45 Uhr", TextLine},
+    {"Schloss Geisterhof", TextLine},
+    {"Hier wird Mumpel von den 4 bösen Geistern gefangengehalten.", TextLine},
+    {"Blinky", TextLine},
+    {"Inky", TextLine},
+    {"und zwei weitere, die wegen Problemen mit dem Finanzamt,", TextLine},
+    {"hier nicht genannt werden wollen.", TextLine},
+    {"Hahaha du wirst hier nicht mehr rauskommen! Nie wieder!", TextLine},
+    {"Aber was ist wenn er denn Hinterausgang nimmt?", TextLine},
+    {"Sei still du Trottel!", TextLine},
+    {"So etwas gibt es hier natürlich nicht!", TextLine},
+    {"Ich werde hier rauskommen, gleich was ihr unternehmen werdet!", TextLine},
+    {"Hier gibt es keine Fallen.. ", TextLine},
+    {".. keine Sperren .. ", TextLine},
+    {".. und keine Sicherungen .. ", TextLine},
+    {"nur 4 unbesiegbare Geisterwächter. HAHAHAHAH!!", TextLine},
+    {"Wer sind diese Wächter? ", TextLine},
+    {"Na wir du Idiot! ", TextLine},
+    {"Nichteinmal Cheats werden ihm helfen!", TextLine},
+    {"Aber was ist, wenn er den Cheat mit den F.-T..", TextLine},
+    {"..PSSST!!.. ", TextLine},
+    {"Und doch werde ich entfliehen! ", TextLine},
+    {"Gott", TextLine},
+    {"staatlich anerkannter Berater", TextLine},
+    {"Kannst du mir helfen?", TextLine},
+    {"Sammle alle weißen Pucks ein und lasse keines übrig,", TextLine},
+    {"so wird es dich weiterbringen.", TextLine},
+    {"Meide die Geister und meide sie nicht,", TextLine},
+    {"falls es dir die Kraft der blauen Pucks erlaubt.", TextLine},
+    {"Strebe nach Punkten, die dir auf den Weg gelegt werden", TextLine},
+    {"und vor allem nach solchen die dir", TextLine},
+    {"für tapferes Auffressen der Geister gegeben werden.", TextLine},
+    {"Sie werden dir helfen dein Ziel zu erreichen!", TextLine},
+    {"Danke o Herr!", TextLine},
+    {"Ähem .. ", TextLine},
+    {".. den Rechnungsbetrag werde ich nächste Woche begleichen.", TextLine},
+    {"Zorblix", Elsewhere},
+    {"Titelmelodie: Public Domain", Elsewhere},
+    {"sonstige Musik: Public domain", Elsewhere},
+    {"Dieses Spiel ist Freeware!", Elsewhere},
+    {"Alarm! Alarm! ", TextLine},
+    {"Mumpel hat bereits viele Kerker überwunden! ", TextLine},
+    {"Bleib ruhig! ", TextLine},
+    {"Er hat keine Ahnung vom dem was ihn noch erwartet ", TextLine},
+    {"Mumpel gehört uns!", TextLine},
+    {"neues spiel", Elsewhere},
+    {"anleitung", Elsewhere},
+    {"über Zorblix", Elsewhere},
+    {"beenden", Elsewhere},
 };
 
 std::vector<char32_t> CodePoints(std::string_view utf8) {
@@ -119,12 +119,12 @@ std::string Utf8(char32_t c) {
   return s;
 }
 
-constexpr Pixel kGround = Rgb(1, 2, 3);  // a background no text colour has
+constexpr Pixel Ground = Rgb(1, 2, 3);  // a background no text colour has
 
 // The surface after drawing the text once on the plain ground.
 Surface Drawn(const BitmapFont& font, int x, int y, std::string_view text, Pixel colour = clWhite) {
   Surface s;
-  s.Fill(kGround);
+  s.Fill(Ground);
   font.Draw(s, x, y, text, colour);
   return s;
 }
@@ -134,7 +134,7 @@ std::set<std::pair<int, int>> Ink(const Surface& s) {
   std::set<std::pair<int, int>> ink;
   for (int y = 0; y < Surface::Height; ++y)
     for (int x = 0; x < Surface::Width; ++x)
-      if (s.At(x, y) != kGround) ink.insert({x, y});
+      if (s.At(x, y) != Ground) ink.insert({x, y});
   return ink;
 }
 
@@ -161,7 +161,7 @@ TEST(CanvasFont, SizesPickTheirFaces) {
 TEST(CanvasFont, EveryCharacterOfTheGameHasItsOwnGlyph) {
   const BitmapFont& font = CanvasFont(8);
   std::set<char32_t> wanted;
-  for (const GameText& t : kGameTexts)
+  for (const GameText& t : GameTexts)
     for (char32_t c : CodePoints(t.Text)) wanted.insert(c);
   for (char32_t c = 32; c <= 126; ++c) wanted.insert(c);  // the address and the score need the rest of ASCII
   for (char32_t c : {U'ä', U'ö', U'ü', U'Ä', U'Ö', U'Ü', U'ß'}) wanted.insert(c);
@@ -183,8 +183,8 @@ TEST(CanvasFont, EveryCharacterOfTheGameHasItsOwnGlyph) {
 TEST(CanvasFont, EveryLineOfTheTextStripStaysOnTheScreen) {
   const BitmapFont& font = CanvasFont(8);
   int widest = 0;
-  for (const GameText& t : kGameTexts) {
-    if (t.Place != kTextLine) continue;
+  for (const GameText& t : GameTexts) {
+    if (t.Place != TextLine) continue;
     const int width = font.TextWidth(t.Text);
     EXPECT_LE(width, 310) << t.Text;
     widest = std::max(widest, width);
@@ -274,7 +274,7 @@ TEST(CanvasFont, TextIsClippedAtEveryEdge) {
         // The same pixel of the text, as the whole drawing at (100, 100) has it.
         const long wx = 100L + x - c.X, wy = 100L + y - c.Y;
         const bool inside = wx >= 0 && wy >= 0 && wx < Surface::Width && wy < Surface::Height;
-        const Pixel expected = inside ? whole.At(static_cast<int>(wx), static_cast<int>(wy)) : kGround;
+        const Pixel expected = inside ? whole.At(static_cast<int>(wx), static_cast<int>(wy)) : Ground;
         ASSERT_EQ(clipped.At(x, y), expected) << "text at (" << c.X << ", " << c.Y << "), pixel (" << x << ", " << y << ")";
       }
   }
@@ -312,7 +312,7 @@ TEST(CanvasFont, BadUtf8DrawsTheDefaultGlyph) {
 // A font small enough to know every pixel of: 'A' a 3 x 2 box set 1 right
 // of the pen and 1 above the baseline, 'B' with no DEFAULT_CHAR, ascent and
 // descent from the bounding box, and an unencoded glyph that nothing reaches.
-const char* const kSmallFont =
+const char* const SmallFont =
     "STARTFONT 2.1\r\n"
     "COMMENT a test font\r\n"
     "FONTBOUNDINGBOX 4 6 0 -2\r\n"
@@ -342,7 +342,7 @@ const char* const kSmallFont =
     "ENDFONT\r\n";
 
 TEST(BitmapFont, PlacesGlyphsByTheirBoxes) {
-  const BitmapFont font = BitmapFont::FromBdf(kSmallFont);
+  const BitmapFont font = BitmapFont::FromBdf(SmallFont);
   EXPECT_EQ(font.LineHeight(), 6);  // ascent 4, descent 2
   EXPECT_EQ(font.TextWidth("AB"), 7);
   EXPECT_EQ(font.TextWidth("AxB"), 7);  // no default glyph: unknown characters take no room

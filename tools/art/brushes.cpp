@@ -1,4 +1,4 @@
-#include "brushes.hpp"
+#include "brushes.h"
 
 #include <algorithm>
 #include <cstdlib>

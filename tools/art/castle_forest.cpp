@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "brushes.hpp"
-#include "families.hpp"
+#include "brushes.h"
+#include "families.h"
 
 namespace art {
 
 namespace {
 
-constexpr Rgb kTrunkDark{72, 12, 16}, kTrunk{140, 28, 24}, kTrunkLit{196, 64, 48};
+constexpr Rgb TrunkDark{72, 12, 16}, Trunk{140, 28, 24}, TrunkLit{196, 64, 48};
 
 void Moon(Picture& p, int cx, int cy, int r) {
   for (int y = cy - 3 * r; y <= cy + 3 * r; ++y)
@@ -64,22 +64,22 @@ void Tree(Picture& p, int x, int groundY, int height, int trunkW, int crownR, in
   const int top = groundY - height;
   for (int y = top; y < groundY; ++y)
     for (int dx = 0; dx < trunkW; ++dx) {
-      Rgb c = dx == 0 ? kTrunkLit : dx == trunkW - 1 ? kTrunkDark : kTrunk;
-      if (dx == 1 && trunkW > 3) c = Dither(kTrunk, kTrunkLit, 6, x + dx, y);
-      if (dx >= trunkW - 2 && trunkW > 3) c = Dither(kTrunk, kTrunkDark, 10, x + dx, y);
-      if ((y * 7 + dx * 3) % 11 == 0 && dx > 0 && dx < trunkW - 1) c = kTrunkDark;  // bark
+      Rgb c = dx == 0 ? TrunkLit : dx == trunkW - 1 ? TrunkDark : Trunk;
+      if (dx == 1 && trunkW > 3) c = Dither(Trunk, TrunkLit, 6, x + dx, y);
+      if (dx >= trunkW - 2 && trunkW > 3) c = Dither(Trunk, TrunkDark, 10, x + dx, y);
+      if ((y * 7 + dx * 3) % 11 == 0 && dx > 0 && dx < trunkW - 1) c = TrunkDark;  // bark
       p.Set(x + dx, y, fade(c));
     }
   // Roots spreading a little at the foot.
-  p.Set(x - 1, groundY - 1, fade(kTrunkLit)), p.Set(x + trunkW, groundY - 1, fade(kTrunkDark));
+  p.Set(x - 1, groundY - 1, fade(TrunkLit)), p.Set(x + trunkW, groundY - 1, fade(TrunkDark));
   if (depth == 0) {
-    p.Set(x - 2, groundY - 1, fade(kTrunk)), p.Set(x - 1, groundY - 2, fade(kTrunkLit));
-    p.Set(x + trunkW + 1, groundY - 1, fade(kTrunkDark)), p.Set(x + trunkW, groundY - 2, fade(kTrunkDark));
+    p.Set(x - 2, groundY - 1, fade(Trunk)), p.Set(x - 1, groundY - 2, fade(TrunkLit));
+    p.Set(x + trunkW + 1, groundY - 1, fade(TrunkDark)), p.Set(x + trunkW, groundY - 2, fade(TrunkDark));
     // Two boughs reaching up into the crown.
     for (int k = 0; k < crownR * 2 / 3; ++k) {
       const int by = top + height / 4 - k;
-      p.Set(x - k, by, fade(kTrunkLit)), p.Set(x - k, by + 1, fade(kTrunk));
-      p.Set(x + trunkW - 1 + k, by - 3, fade(kTrunk)), p.Set(x + trunkW - 1 + k, by - 2, fade(kTrunkDark));
+      p.Set(x - k, by, fade(TrunkLit)), p.Set(x - k, by + 1, fade(Trunk));
+      p.Set(x + trunkW - 1 + k, by - 3, fade(Trunk)), p.Set(x + trunkW - 1 + k, by - 2, fade(TrunkDark));
     }
   }
   // The crown: a heap of leaf balls lit from the upper left.
@@ -208,7 +208,7 @@ void Castle(Picture& p, bool destroyed, Dice& dice) {
 }
 
 Picture ForestScene(bool destroyed) {
-  Picture p(320, 170, kBlack);
+  Picture p(320, 170, Black);
   Dice dice(0x5C4105u);
   SkyRamp(p, 0, 124, {{4, 4, 20}, {10, 10, 40}, {22, 20, 64}, {40, 34, 88}, {64, 48, 104}});
   Stars(p, 90, 90, dice);

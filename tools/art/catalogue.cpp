@@ -1,4 +1,4 @@
-#include "catalogue.hpp"
+#include "catalogue.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -17,9 +17,9 @@ void AddFirstList(std::vector<Item>& items) {
   auto add = [&](int n, std::string name, int w, int h, std::optional<Rgb> key, Make make) {
     items.push_back({1, n, std::move(name), w, h, key, std::move(make)});
   };
-  auto tile = [&](int n, int code, Make make) { add(n, std::to_string(code) + ".bmp", 10, 10, kWhite, std::move(make)); };
+  auto tile = [&](int n, int code, Make make) { add(n, std::to_string(code) + ".bmp", 10, 10, White, std::move(make)); };
   auto wall = [](int code) { return Make([code](const Studio&) { return WallPiece(code); }); };
-  auto sprite = [&](int n, const char* name, Make make) { add(n, name, 11, 11, kWhite, std::move(make)); };
+  auto sprite = [&](int n, const char* name, Make make) { add(n, name, 11, 11, White, std::move(make)); };
   auto hero = [](Facing f, Mouth m) { return Make([f, m](const Studio&) { return Hero(f, m); }); };
   auto ghost = [](GhostName g, Facing f) { return Make([g, f](const Studio&) { return Ghost(g, f); }); };
   auto dying = [](int frame) { return Make([frame](const Studio&) { return HeroDying(frame); }); };
@@ -37,12 +37,12 @@ void AddFirstList(std::vector<Item>& items) {
   for (int k = 0; k < 10; ++k) tile(23 + k, 70 + k, wall(70 + k));
   for (int k = 0; k < 9; ++k) tile(33 + k, 81 + k, wall(81 + k));
 
-  add(42, "apfel.bmp", 10, 10, kWhite, Plain(Apple));
-  add(43, "erdbeere.bmp", 10, 10, kWhite, Plain(Strawberry));
+  add(42, "apfel.bmp", 10, 10, White, Plain(Apple));
+  add(43, "erdbeere.bmp", 10, 10, White, Plain(Strawberry));
   sprite(44, "fig1.bmp", hero(Facing::Right, Mouth::Shut));
   sprite(45, "fig2.bmp", hero(Facing::Right, Mouth::Half));
   sprite(46, "fig3.bmp", hero(Facing::Right, Mouth::Wide));
-  add(47, "kirsche.bmp", 10, 10, kWhite, Plain(Cherry));
+  add(47, "kirsche.bmp", 10, 10, White, Plain(Cherry));
   add(49, "losch.bmp", 11, 11, std::nullopt, Plain(EraseSquare));
   sprite(50, "fig2-3.bmp", hero(Facing::Up, Mouth::Half));
   sprite(51, "fig2-2.bmp", hero(Facing::Left, Mouth::Half));
@@ -50,8 +50,8 @@ void AddFirstList(std::vector<Item>& items) {
   sprite(53, "fig3-1.bmp", hero(Facing::Down, Mouth::Wide));
   sprite(54, "fig3-2.bmp", hero(Facing::Left, Mouth::Wide));
   sprite(55, "fig3-3.bmp", hero(Facing::Up, Mouth::Wide));
-  add(57, "hamburger.bmp", 10, 10, kWhite, Plain(Hamburger));
-  add(58, "veltrano.bmp", 44, 24, kBlack, Plain(MakersLogo));
+  add(57, "hamburger.bmp", 10, 10, White, Plain(Hamburger));
+  add(58, "veltrano.bmp", 44, 24, Black, Plain(MakersLogo));
   sprite(59, "clyde-u.bmp", ghost(GhostName::Clyde, Facing::Down));
   for (int k = 1; k <= 5; ++k) {
     char name[24];
@@ -75,32 +75,32 @@ void AddFirstList(std::vector<Item>& items) {
   sprite(79, "pinky-o.bmp", ghost(GhostName::Pinky, Facing::Up));
   sprite(80, "pinky-r.bmp", ghost(GhostName::Pinky, Facing::Right));
   sprite(81, "pinky-l.bmp", ghost(GhostName::Pinky, Facing::Left));
-  add(82, "800points.bmp", 10, 10, kWhite, points(800));
-  add(83, "200points.bmp", 10, 10, kWhite, points(200));
-  add(84, "400points.bmp", 10, 10, kWhite, points(400));
-  add(85, "1600points.bmp", 10, 10, kWhite, points(1600));
-  add(86, "veltranologo4.bmp", 7, 24, kBlack, piece(4));
-  add(87, "veltranologo2.bmp", 15, 24, kBlack, piece(2));
-  add(88, "veltranologo3.bmp", 6, 24, kBlack, piece(3));
-  add(89, "veltranologo1.bmp", 16, 24, kBlack, piece(1));
-  add(90, "loschbig.bmp", 100, 100, kGray, Plain(EraseBlock));
-  add(91, "presents.bmp", 98, 15, kWhite, Plain(PresentsWord));
-  add(92, "veltranoname.bmp", 290, 15, kWhite, AuthorLine);
+  add(82, "800points.bmp", 10, 10, White, points(800));
+  add(83, "200points.bmp", 10, 10, White, points(200));
+  add(84, "400points.bmp", 10, 10, White, points(400));
+  add(85, "1600points.bmp", 10, 10, White, points(1600));
+  add(86, "veltranologo4.bmp", 7, 24, Black, piece(4));
+  add(87, "veltranologo2.bmp", 15, 24, Black, piece(2));
+  add(88, "veltranologo3.bmp", 6, 24, Black, piece(3));
+  add(89, "veltranologo1.bmp", 16, 24, Black, piece(1));
+  add(90, "loschbig.bmp", 100, 100, Gray, Plain(EraseBlock));
+  add(91, "presents.bmp", 98, 15, White, Plain(PresentsWord));
+  add(92, "veltranoname.bmp", 290, 15, White, AuthorLine);
   items.back().words = true;
-  add(93, "zorblixschrift1.bmp", 256, 51, kWhite, title(1));
-  add(94, "zorblixschrift2.bmp", 256, 51, kWhite, title(2));
-  add(95, "zorblixschrift3.bmp", 256, 51, kWhite, title(3));
-  add(96, "zorblixschrift4.bmp", 256, 51, kWhite, title(4));
-  add(97, "menu.bmp", 320, 60, kTeal, Plain(Banner));
+  add(93, "zorblixschrift1.bmp", 256, 51, White, title(1));
+  add(94, "zorblixschrift2.bmp", 256, 51, White, title(2));
+  add(95, "zorblixschrift3.bmp", 256, 51, White, title(3));
+  add(96, "zorblixschrift4.bmp", 256, 51, White, title(4));
+  add(97, "menu.bmp", 320, 60, Teal, Plain(Banner));
   for (int k = 1; k <= 4; ++k) {
     char name[24];
     std::snprintf(name, sizeof name, "menuselect%d.bmp", k);
-    add(97 + k, name, 172, 85, kTeal, menu(k));
+    add(97 + k, name, 172, 85, Teal, menu(k));
     items.back().words = true;
   }
-  add(102, "zusatzleben.bmp", 10, 10, kWhite, Plain(ExtraLife));
+  add(102, "zusatzleben.bmp", 10, 10, White, Plain(ExtraLife));
   sprite(103, "loschghost.bmp", Plain(GhostEraser));
-  add(104, "gameover.bmp", 50, 20, kBlack, Plain(GameOverWords));
+  add(104, "gameover.bmp", 50, 20, Black, Plain(GameOverWords));
 }
 
 void AddSecondList(std::vector<Item>& items) {
@@ -123,7 +123,7 @@ void AddThirdList(std::vector<Item>& items) {
     if (k == 0) std::snprintf(name, sizeof name, "0.BMP");
     else if (k == 16) std::snprintf(name, sizeof name, "alosch.bmp");
     else std::snprintf(name, sizeof name, k <= 9 ? "%d.bmp" : "a%d.bmp", k);
-    items.push_back({3, k, name, widths[k], 60, kTeal, [k](const Studio&) { return BannerStrip(k); }});
+    items.push_back({3, k, name, widths[k], 60, Teal, [k](const Studio&) { return BannerStrip(k); }});
   }
 }
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "brushes.hpp"
-#include "families.hpp"
+#include "brushes.h"
+#include "families.h"
 
 namespace art {
 
 Picture CastleInterior(bool heroHeld) {
-  Picture p(250, 150, kBlack);
+  Picture p(250, 150, Black);
   Dice dice(0xD0C0u);
   const int floorY = 118;
   StoneWall(p, 0, 0, 250, floorY, 16, 8, {112, 112, 120}, 0, dice);
@@ -70,7 +70,7 @@ Picture CastleInterior(bool heroHeld) {
       p.Fill(112 + dice.Below(30), floorY - 3 + dice.Below(3), 114 + dice.Below(30), floorY - 1, Rgb{86, 84, 94});
   } else {
     // Mumpel sits in the cell, looking out through the bars.
-    const Rgb key = kWhite;
+    const Rgb key = White;
     p.Blit(BigHero(27, Facing::Right, Mouth::Half), 112, 88, &key);
   }
   // The bars of the gate: iron, lit from the left.
@@ -123,7 +123,7 @@ Picture CastleInterior(bool heroHeld) {
     PaintGrid(p, tx - 2, ty - 4, flame, {{'y', {255, 200, 40}}, {'o', {255, 128, 24}}, {'W', {255, 248, 200}}, {'r', {200, 48, 16}}});
   }
   // The four ghosts on guard before the gate, two on each side.
-  const Rgb key = kWhite;
+  const Rgb key = White;
   p.Blit(BigGhost(GhostName::Blinky, Facing::Right, 3), 14, 86, &key);
   p.Blit(BigGhost(GhostName::Inky, Facing::Right, 3), 50, 90, &key);
   p.Blit(BigGhost(GhostName::Pinky, Facing::Left, 3), 167, 90, &key);
@@ -132,7 +132,7 @@ Picture CastleInterior(bool heroHeld) {
 }
 
 Picture God() {
-  Picture p(100, 100, kBlack);
+  Picture p(100, 100, Black);
   Dice dice(0x60D5u);
   // A heavenly sky, golden behind the throne and blue at the edges, with
   // soft rays of light.
@@ -214,7 +214,7 @@ Picture God() {
                            {0, 72, 7},  {96, 70, 8},  {86, 20, 6},  {8, 16, 5},   {48, 99, 9}};
   for (const auto& c : clouds) Ball(p, c[0], c[1], c[2], cloudDark, cloudMid, cloudLight, 0, -1, dice);
   // Little Mumpel at the lower left, facing the god.
-  const Rgb key = kWhite;
+  const Rgb key = White;
   p.Blit(Hero(Facing::Right, Mouth::Half), 12, 72, &key);
   return p;
 }

@@ -1,4 +1,4 @@
-#include "font.hpp"
+#include "font.h"
 
 #include <fstream>
 #include <map>
@@ -14,7 +14,7 @@ struct LabelGlyph {
   char c;
   const char* rows[5];
 };
-const LabelGlyph kLabelGlyphs[] = {
+const LabelGlyph LabelGlyphs[] = {
     {'A', {".#.", "#.#", "###", "#.#", "#.#"}},
     {'B', {"##.", "#.#", "##.", "#.#", "##."}},
     {'C', {".##", "#..", "#..", "#..", ".##"}},
@@ -62,7 +62,7 @@ const LabelGlyph kLabelGlyphs[] = {
 
 const LabelGlyph* FindLabel(char c) {
   if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  for (const LabelGlyph& g : kLabelGlyphs)
+  for (const LabelGlyph& g : LabelGlyphs)
     if (g.c == c) return &g;
   return nullptr;
 }

@@ -1,4 +1,4 @@
-#include "icons.hpp"
+#include "icons.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,11 +13,11 @@ namespace art {
 namespace {
 
 // The spare-life icon of the status line: the hero facing right, mouth half open.
-constexpr int kIconList = 1, kIconItem = 45;
+constexpr int IconList = 1, IconItem = 45;
 
 // Below this size the sprite enlarged by a whole factor would leave a third
 // of the square empty; the hero is painted at the icon's own size instead.
-constexpr int kEnlargedFrom = 48;
+constexpr int EnlargedFrom = 48;
 
 // The picture enlarged by the largest whole factor that fits a size x size
 // square, centred; its transparent colour and the margin are see-through.
@@ -40,7 +40,7 @@ Image Icon(const Picture& sprite, Rgb key, int size) {
 bool WriteIcons(const std::string& dir, const Studio& studio, std::string& error) {
   const Item* hero = nullptr;
   for (const Item& item : Catalogue())
-    if (item.list == kIconList && item.number == kIconItem) hero = &item;
+    if (item.list == IconList && item.number == IconItem) hero = &item;
   if (!hero || !hero->key) {
     error = "the hero's picture is not in the catalogue";
     return false;
@@ -52,9 +52,9 @@ bool WriteIcons(const std::string& dir, const Studio& studio, std::string& error
     return false;
   }
   const Picture sprite = hero->make(studio);
-  for (int size : kIconSizes) {
+  for (int size : IconSizes) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
-    const Image icon = size < kEnlargedFrom ? Icon(HeroIcon(size), *hero->key, size) : Icon(sprite, *hero->key, size);
+    const Image icon = size < EnlargedFrom ? Icon(HeroIcon(size), *hero->key, size) : Icon(sprite, *hero->key, size);
     std::string bytes;
     if (!EncodePng(icon, bytes, error)) return false;
     if (FileError why; !WriteUserFile((std::filesystem::path(dir) / name).string(), bytes, why)) return error = why.What, false;

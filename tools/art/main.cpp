@@ -16,12 +16,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "catalogue.hpp"
+#include "catalogue.h"
 #include "formats/bmp.h"
 #include "formats/po.h"
 #include "platform/tell.h"
 #include "platform/user_files.h"
-#include "icons.hpp"
+#include "icons.h"
 
 #ifndef ZORBLIX_CANVAS_FONT
 #define ZORBLIX_CANVAS_FONT "assets/fonts/canvas8.bdf"

@@ -1,4 +1,4 @@
-#include "picture.hpp"
+#include "picture.h"
 
 #include <algorithm>
 
@@ -60,7 +60,7 @@ int Bayer(int x, int y) {
 Rgb Dither(Rgb a, Rgb b, int level16, int x, int y) { return Bayer(x, y) < level16 ? b : a; }
 
 Picture ResampleColumns(const Picture& src, int w, bool mirror) {
-  Picture out(w, src.h, kBlack);
+  Picture out(w, src.h, Black);
   for (int x = 0; x < w; ++x) {
     int sx = ((2 * x + 1) * src.w) / (2 * w);
     if (mirror) sx = src.w - 1 - sx;

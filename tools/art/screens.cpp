@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
-#include "catalogue.hpp"
-#include "families.hpp"
+#include "catalogue.h"
+#include "families.h"
 
 namespace art {
 
@@ -17,7 +17,7 @@ namespace {
 // the word GAMES below. The hero eats it row by row in the opening, so all
 // its white lies in rows 4..16, and the first three columns stay black so
 // that piece 1 leaves no trail when the ghost carries it to the right.
-const std::vector<std::string> kLogo = {
+const std::vector<std::string> Logo = {
     "............................................",
     "............................................",
     "............................................",
@@ -99,7 +99,7 @@ int GlyphWidth(const std::vector<std::string>& g) {
 // Writes a line of display letters in light grey on white, lit from above,
 // centred in the picture. `spacing` is the gap between letters.
 Picture DisplayLine(int w, int h, const std::string& text, int spacing) {
-  Picture p(w, h, kWhite);
+  Picture p(w, h, White);
   const int space = 5;
   int total = 0;
   for (char c : text) total += (c == ' ' ? space : GlyphWidth(DisplayGlyph(c))) + spacing;
@@ -192,20 +192,20 @@ void PaintLettering(Picture& p, const std::vector<std::vector<bool>>& m, Rgb out
 }  // namespace
 
 Picture MakersLogo() {
-  return FromGrid(kLogo, {{'#', kWhite}, {'w', kWhite}, {'g', {160, 160, 160}}}, kBlack);
+  return FromGrid(Logo, {{'#', White}, {'w', White}, {'g', {160, 160, 160}}}, Black);
 }
 
 Picture MakersLogoPiece(int piece) {
   static const int starts[5] = {0, 16, 31, 37, 44};  // pieces 16, 15, 6 and 7 wide
   const Picture logo = MakersLogo();
   const int x0 = starts[piece - 1], x1 = starts[piece];
-  Picture p(x1 - x0, logo.h, kBlack);
+  Picture p(x1 - x0, logo.h, Black);
   for (int y = 0; y < logo.h; ++y)
     for (int x = x0; x < x1; ++x) p.Set(x - x0, y, logo.At(x, y));
   return p;
 }
 
-Picture EraseBlock() { return Picture(100, 100, kBlack); }
+Picture EraseBlock() { return Picture(100, 100, Black); }
 
 Picture PresentsWord() { return DisplayLine(98, 15, "presents", 4); }
 
@@ -225,7 +225,7 @@ Picture TitleLettering(int stage) {
   if (stage > 1) {
     const Picture sharp = TitleLettering(1);
     const int b = MosaicBlock(stage);
-    Picture p(w, h, kWhite);
+    Picture p(w, h, White);
     for (int by = 0; by < h; by += b)
       for (int bx = 0; bx < w; bx += b) {
         // The lettering is shown over black, so the open pixels count as
@@ -235,7 +235,7 @@ Picture TitleLettering(int stage) {
           for (int x = bx; x < std::min(w, bx + b); ++x) {
             ++all;
             const Rgb c = sharp.At(x, y);
-            if (c == kWhite) continue;
+            if (c == White) continue;
             ++n, r += c.r, g += c.g, bl += c.b;
           }
         if (n == 0) continue;
@@ -243,7 +243,7 @@ Picture TitleLettering(int stage) {
       }
     return p;
   }
-  Picture p(w, h, kWhite);
+  Picture p(w, h, White);
   const std::string title = "ZORBLIX";
   const int cw = 4, ch = 5;
   auto mask = BlockMask(w, h, title, (w - BlockTextWidth(title, cw)) / 2, 0, cw, ch);
@@ -256,20 +256,20 @@ Picture TitleLettering(int stage) {
 // in the middle with Zorblix in yellow block letters, the ghosts chasing
 // Mumpel along the bottom and the maker's logo on the right.
 Picture Banner() {
-  Picture p(320, 60, kWhite);
+  Picture p(320, 60, White);
   const int panel0 = 60, panel1 = 260;
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 320; ++x) {
       if (x >= panel0 && x < panel1) continue;
-      p.Set(x, y, (y / 4) % 2 == 0 ? kBlack : kWhite);
+      p.Set(x, y, (y / 4) % 2 == 0 ? Black : White);
     }
   // The panel's frame: black, with a grey inner line.
   for (int x = panel0; x < panel1; ++x) {
-    p.Set(x, 0, kBlack), p.Set(x, 59, kBlack);
+    p.Set(x, 0, Black), p.Set(x, 59, Black);
     p.Set(x, 1, {176, 176, 176}), p.Set(x, 58, {176, 176, 176});
   }
   for (int y = 0; y < 60; ++y) {
-    p.Set(panel0, y, kBlack), p.Set(panel1 - 1, y, kBlack);
+    p.Set(panel0, y, Black), p.Set(panel1 - 1, y, Black);
     if (y > 0 && y < 59) p.Set(panel0 + 1, y, {176, 176, 176}), p.Set(panel1 - 2, y, {176, 176, 176});
   }
   // The title with a soft grey shadow behind it.
@@ -283,7 +283,7 @@ Picture Banner() {
       if (y >= 2 && x >= 2 && mask[std::size_t(y - 2)][std::size_t(x - 2)]) p.Set(x, y, {200, 200, 200});
   PaintLettering(p, mask, {112, 56, 0}, {255, 255, 96}, {240, 168, 0}, {255, 255, 200});
   // Ghosts chasing Mumpel along the bottom of the panel.
-  const Rgb key = kWhite;
+  const Rgb key = White;
   p.Blit(Hero(Facing::Left, Mouth::Half), 76, 42, &key);
   const GhostName chasers[4] = {GhostName::Blinky, GhostName::Pinky, GhostName::Inky, GhostName::Clyde};
   for (int i = 0; i < 4; ++i) p.Blit(Ghost(chasers[i], Facing::Left), 94 + 15 * i, 42, &key);
@@ -291,7 +291,7 @@ Picture Banner() {
   const Picture logo = MakersLogo();
   for (int y = 0; y < logo.h; ++y)
     for (int x = 0; x < logo.w; ++x)
-      if (!(logo.At(x, y) == kBlack)) p.Set(panel1 - 50 + x, 33 + y, logo.At(x, y) == kWhite ? Rgb{40, 40, 48} : Rgb{136, 136, 144});
+      if (!(logo.At(x, y) == Black)) p.Set(panel1 - 50 + x, 33 + y, logo.At(x, y) == White ? Rgb{40, 40, 48} : Rgb{136, 136, 144});
   return p;
 }
 
@@ -300,7 +300,7 @@ Picture Banner() {
 // 50..300 and 320, 16 all black to clear the band.
 Picture BannerStrip(int item) {
   static const int widths[17] = {320, 300, 250, 200, 150, 100, 50, 5, 5, 50, 100, 150, 200, 250, 300, 320, 320};
-  if (item == 16) return Picture(320, 60, kBlack);
+  if (item == 16) return Picture(320, 60, Black);
   const Picture banner = Banner();
   if (item == 0) return banner;
   return ResampleColumns(banner, widths[item], item >= 8);
@@ -315,7 +315,7 @@ Picture MenuBox(int highlighted, const Studio& studio) {
                                   studio.Word("menu.credits"), studio.Word("menu.quit")};
   const BdfFont& canvas = studio.canvas;
   static const GhostName icons[4] = {GhostName::Blinky, GhostName::Clyde, GhostName::Inky, GhostName::Pinky};
-  Picture p(172, 85, kBlack);
+  Picture p(172, 85, Black);
   // A rounded frame in two blues; the cut corners are teal and show through.
   const Rgb frameOuter{48, 64, 160}, frameInner{24, 32, 96};
   for (int x = 0; x < 172; ++x) p.Set(x, 0, frameOuter), p.Set(x, 84, frameOuter);
@@ -326,7 +326,7 @@ Picture MenuBox(int highlighted, const Studio& studio) {
     const int xs[2] = {0, 171}, ys[2] = {0, 84};
     for (int d = 0; d < 2; ++d) {
       const int x = xs[c], y = ys[d], dx = c ? -1 : 1, dy = d ? -1 : 1;
-      p.Set(x, y, kTeal), p.Set(x + dx, y, kTeal), p.Set(x, y + dy, kTeal);
+      p.Set(x, y, Teal), p.Set(x + dx, y, Teal), p.Set(x, y + dy, Teal);
       p.Set(x + dx, y + dy, frameOuter);
     }
   }
@@ -337,14 +337,14 @@ Picture MenuBox(int highlighted, const Studio& studio) {
     throw std::runtime_error("a menu entry of " + studio.language + " is wider than the box's room of " +
                              std::to_string(MenuTextRoom) + " pixels");
   const int iconX = (172 - (18 + widest)) / 2, textX = iconX + 18;
-  const Rgb key = kWhite;
+  const Rgb key = White;
   for (int line = 0; line < 4; ++line) {
     const bool lit = line + 1 == highlighted;
     const int y = 10 + 18 * line;
     // The chosen entry's ghost turns dark blue.
     const Picture icon = lit ? GhostInColour(Rgb{16, 24, 150}, Facing::Right) : Ghost(icons[line], Facing::Right);
     p.Blit(icon, iconX, y, &key);
-    canvas.Draw(p, textX, y, entries[line], lit ? kYellow : kWhite);
+    canvas.Draw(p, textX, y, entries[line], lit ? Yellow : White);
   }
   return p;
 }

@@ -5,18 +5,18 @@
 #include <cstdlib>
 #include <map>
 
-#include "families.hpp"
+#include "families.h"
 
 namespace art {
 
 namespace {
 
 // Mumpel's yellows, lit from the top left.
-constexpr Rgb kHeroOutline{120, 72, 0};
-constexpr Rgb kHeroShade{232, 168, 0};
-constexpr Rgb kHeroLight{255, 255, 168};
-constexpr Rgb kHeroGleam{255, 255, 232};
-constexpr Rgb kHeroIconRing{200, 88, 0};  // as far from white as from black
+constexpr Rgb HeroOutline{120, 72, 0};
+constexpr Rgb HeroShade{232, 168, 0};
+constexpr Rgb HeroLight{255, 255, 168};
+constexpr Rgb HeroGleam{255, 255, 232};
+constexpr Rgb HeroIconRing{200, 88, 0};  // as far from white as from black
 
 bool InDisc(int dx, int dy, int r2) { return dx * dx + dy * dy <= r2; }
 
@@ -48,7 +48,7 @@ void ToFacing(Facing f, int dx, int dy, int& fx, int& fy) {
 // pixels, with its mouth cut out, a dark outline and three tones of shading.
 // Large discs (the dungeon's prisoner) also get an eye.
 Picture YellowDisc(int size, int r2, Facing f, int opening) {
-  Picture p(size, size, kWhite);
+  Picture p(size, size, White);
   const int c = size / 2;
   auto inside = [&](int x, int y) {
     if (x < 0 || y < 0 || x >= size || y >= size) return false;
@@ -62,28 +62,28 @@ Picture YellowDisc(int size, int r2, Facing f, int opening) {
       if (!inside(x, y)) continue;
       const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
       const int s = (x - c) + (y - c);  // light falls from the top left
-      Rgb col = kYellow;
-      if (edge) col = kHeroOutline;
-      else if (s >= band) col = kHeroShade;
-      else if (s <= -band - 1) col = kHeroLight;
+      Rgb col = Yellow;
+      if (edge) col = HeroOutline;
+      else if (s >= band) col = HeroShade;
+      else if (s <= -band - 1) col = HeroLight;
       p.Set(x, y, col);
     }
   // A gleam on the lit shoulder of a full-sized disc.
   const int g = c - c * 2 / 5;
-  if (r2 >= 30 && inside(g, g)) p.Set(g, g, kHeroGleam);
+  if (r2 >= 30 && inside(g, g)) p.Set(g, g, HeroGleam);
   if (size > 11) {
     // The eye sits above the mouth, toward the way he faces.
     int ex = c + size / 8, ey = c - size / 4;
     if (f == Facing::Left) ex = c - size / 8 - 1;
-    p.Fill(ex, ey, ex + 2, ey + 3, kHeroOutline);
-    p.Set(ex, ey, kHeroGleam);
+    p.Fill(ex, ey, ex + 2, ey + 3, HeroOutline);
+    p.Set(ex, ey, HeroGleam);
   }
   return p;
 }
 
 // The ghost's body in four tones of its colour: o dark outline, L the lit
 // dome on the upper left, B the body colour, S the shaded lower right.
-const std::vector<std::string> kGhostTones = {
+const std::vector<std::string> GhostTones = {
     "...ooooo...",
     "..oLLBBBo..",
     ".oLLBBBBBo.",
@@ -98,10 +98,10 @@ const std::vector<std::string> kGhostTones = {
 };
 
 // Every ghost picture covers exactly the pixels of this one shape.
-bool GhostCovers(int x, int y) { return kGhostTones[std::size_t(y)][std::size_t(x)] != '.'; }
+bool GhostCovers(int x, int y) { return GhostTones[std::size_t(y)][std::size_t(x)] != '.'; }
 
 Picture GhostBody(Rgb body, Rgb outline, Rgb light, Rgb shade) {
-  return FromGrid(kGhostTones, {{'o', outline}, {'L', light}, {'B', body}, {'S', shade}}, kWhite);
+  return FromGrid(GhostTones, {{'o', outline}, {'L', light}, {'B', body}, {'S', shade}}, White);
 }
 
 // The eyes by the way the ghost looks: w eye white, p pupil.
@@ -128,7 +128,7 @@ const std::vector<std::string>& EyesLooking(Facing f) {
 }
 
 // The frightened face: e eyes, m the wavering mouth.
-const std::vector<std::string> kFrightenedFace = {
+const std::vector<std::string> FrightenedFace = {
     "...........", "...........", "...........", "...ee.ee...", "...ee.ee...", "...........",
     "...........", "..m.m.m.m..", "...m.m.m...",
 };
@@ -168,7 +168,7 @@ Picture BigHero(int size, Facing facing, Mouth mouth) {
 // and from a dark one alike (his sprite's dark outline sinks into a dark
 // panel). Doubled offsets put the centre between the two middle pixels.
 Picture HeroIcon(int size) {
-  Picture p(size, size, kWhite);
+  Picture p(size, size, White);
   const int r2 = size * size + 2 * size;  // just past the edges' middles, so the disc reaches every side
   auto inside = [&](int x, int y) {
     const int dx = 2 * x + 1 - size, dy = 2 * y + 1 - size;
@@ -180,10 +180,10 @@ Picture HeroIcon(int size) {
       if (!inside(x, y)) continue;
       const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
       const int s = (2 * x + 1 - size) + (2 * y + 1 - size);
-      p.Set(x, y, edge ? kHeroIconRing : s >= band ? kHeroShade : s <= -band - 2 ? kHeroLight : kYellow);
+      p.Set(x, y, edge ? HeroIconRing : s >= band ? HeroShade : s <= -band - 2 ? HeroLight : Yellow);
     }
   const int g = size * 3 / 10;
-  if (inside(g, g)) p.Set(g, g, kHeroGleam);
+  if (inside(g, g)) p.Set(g, g, HeroGleam);
   return p;
 }
 
@@ -202,14 +202,14 @@ Picture HeroDying(int frame) {
       "....dgd....", "...g...g...", "..l..g..l..", ".....l.....", "...........",
   };
   return FromGrid(burst, {{'l', {200, 200, 200}}, {'g', {150, 150, 150}}, {'d', {96, 96, 96}}, {'w', {236, 236, 236}}},
-                  kWhite);
+                  White);
 }
 
 Picture Ghost(GhostName who, Facing looking) { return GhostInColour(GhostColour(who), looking); }
 
 Picture GhostInColour(Rgb body, Facing looking) {
-  Picture p = GhostBody(body, Shade(body, 104), Mix(body, kWhite, 110), Shade(body, 196));
-  PaintGrid(p, 0, 0, EyesLooking(looking), {{'w', kLightGrey}, {'p', kBlue}});
+  Picture p = GhostBody(body, Shade(body, 104), Mix(body, White, 110), Shade(body, 196));
+  PaintGrid(p, 0, 0, EyesLooking(looking), {{'w', LightGrey}, {'p', Blue}});
   return p;
 }
 
@@ -229,8 +229,8 @@ Picture BigGhost(GhostName who, Facing looking, int k) {
     if (openU && openR && (k - 1 - fx) + fy < k / 2) return false;
     return true;
   };
-  Picture p(n, n, kWhite);
-  const Rgb outline = Shade(body, 104), light = Mix(body, kWhite, 110), shade = Shade(body, 196);
+  Picture p(n, n, White);
+  const Rgb outline = Shade(body, 104), light = Mix(body, White, 110), shade = Shade(body, 196);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       if (!covers(x, y)) continue;
@@ -246,8 +246,8 @@ Picture BigGhost(GhostName who, Facing looking, int k) {
     for (int x = 0; x < n; ++x) {
       const std::size_t gy = std::size_t(y / k), gx = std::size_t(x / k);
       if (gy >= eyes.size() || gx >= eyes[gy].size()) continue;
-      if (eyes[gy][gx] == 'w') p.Set(x, y, kLightGrey);
-      if (eyes[gy][gx] == 'p') p.Set(x, y, kBlue);
+      if (eyes[gy][gx] == 'w') p.Set(x, y, LightGrey);
+      if (eyes[gy][gx] == 'p') p.Set(x, y, Blue);
     }
   return p;
 }
@@ -255,24 +255,24 @@ Picture BigGhost(GhostName who, Facing looking, int k) {
 // Frightened: 65 blue with light grey eyes and mouth, 66 the same with the
 // two colours swapped, for the flicker when the fright runs out.
 Picture FrightenedGhost(bool light) {
-  const Rgb body = light ? kLightGrey : kBlue;
-  const Rgb face = light ? kBlue : kLightGrey;
+  const Rgb body = light ? LightGrey : Blue;
+  const Rgb face = light ? Blue : LightGrey;
   Picture p = light ? GhostBody(body, Rgb{112, 112, 150}, Rgb{246, 246, 246}, Rgb{196, 196, 212})
                     : GhostBody(body, Rgb{0, 0, 110}, Rgb{96, 96, 255}, Rgb{0, 0, 196});
-  PaintGrid(p, 0, 0, kFrightenedFace, {{'e', face}, {'m', face}});
+  PaintGrid(p, 0, 0, FrightenedFace, {{'e', face}, {'m', face}});
   return p;
 }
 
 // The eraser blackens exactly what a ghost covers.
 Picture GhostEraser() {
-  Picture p(11, 11, kWhite);
+  Picture p(11, 11, White);
   for (int y = 0; y < 11; ++y)
     for (int x = 0; x < 11; ++x)
-      if (GhostCovers(x, y)) p.Set(x, y, kBlack);
+      if (GhostCovers(x, y)) p.Set(x, y, Black);
   return p;
 }
 
-Picture EraseSquare() { return Picture(11, 11, kBlack); }
+Picture EraseSquare() { return Picture(11, 11, Black); }
 
 Picture Cherry() {
   return FromGrid(
@@ -290,7 +290,7 @@ Picture Cherry() {
       },
       {{'o', {96, 0, 24}}, {'R', {226, 16, 40}}, {'r', {160, 0, 32}}, {'h', {255, 176, 176}},
        {'G', {40, 112, 16}}, {'g', {120, 200, 48}}},
-      kWhite);
+      White);
 }
 
 Picture Strawberry() {
@@ -309,7 +309,7 @@ Picture Strawberry() {
       },
       {{'o', {112, 0, 24}}, {'R', {232, 32, 48}}, {'r', {168, 8, 40}}, {'h', {255, 160, 160}},
        {'s', {255, 232, 120}}, {'L', {80, 184, 48}}, {'l', {24, 104, 24}}},
-      kWhite);
+      White);
 }
 
 Picture Apple() {
@@ -328,7 +328,7 @@ Picture Apple() {
       },
       {{'o', {104, 8, 16}}, {'R', {216, 32, 32}}, {'r', {152, 16, 24}}, {'h', {255, 168, 152}},
        {'b', {112, 64, 24}}, {'L', {96, 192, 48}}, {'l', {32, 112, 24}}},
-      kWhite);
+      White);
 }
 
 Picture Hamburger() {
@@ -348,7 +348,7 @@ Picture Hamburger() {
       {{'o', {96, 48, 8}}, {'B', {232, 160, 64}}, {'b', {192, 112, 32}}, {'s', {255, 240, 200}},
        {'G', {64, 176, 32}}, {'g', {24, 120, 16}}, {'Y', {255, 208, 0}}, {'P', {128, 56, 24}},
        {'p', {88, 32, 8}}},
-      kWhite);
+      White);
 }
 
 // A little Mumpel with a green plus: one life more.
@@ -366,14 +366,14 @@ Picture ExtraLife() {
           ".oSSSo....",
           "..ooo.....",
       },
-      {{'o', kHeroOutline}, {'Y', kYellow}, {'L', kHeroLight}, {'S', kHeroShade}, {'P', {0, 200, 0}}}, kWhite);
+      {{'o', HeroOutline}, {'Y', Yellow}, {'L', HeroLight}, {'S', HeroShade}, {'P', {0, 200, 0}}}, White);
 }
 
 // The points of an eaten ghost in small cyan digits. The noughts are
 // round and stand close, so that 200, 400 and 800 fit in one line; 1600
 // is too wide for one and stands in two, 16 over 00.
 Picture PointsMarker(int points) {
-  Picture p(10, 10, kWhite);
+  Picture p(10, 10, White);
   const Rgb ink{64, 224, 255};
   const std::vector<std::string> noughts = {".#..#.", "#.##.#", "#.##.#", "#.##.#", ".#..#."};
   const std::string text = std::to_string(points);
@@ -389,7 +389,7 @@ Picture PointsMarker(int points) {
 }
 
 Picture GameOverWords() {
-  Picture p(50, 20, kBlack);
+  Picture p(50, 20, Black);
   const std::string words = "GAME OVER";
   int x = 1;
   for (char c : words) {
@@ -403,7 +403,7 @@ Picture GameOverWords() {
         if (g[std::size_t(row)][std::size_t(col)] == '#') {
           // Each row of the letter stands two pixels tall, the lower one a
           // shade darker, which gives the words some body.
-          p.Set(x + col, 3 + 2 * row, kWhite);
+          p.Set(x + col, 3 + 2 * row, White);
           p.Set(x + col, 4 + 2 * row, row >= 5 ? Rgb{176, 176, 176} : Rgb{224, 224, 224});
         }
     x += 6;

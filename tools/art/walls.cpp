@@ -7,13 +7,13 @@
 // no rim is drawn along a seam and neighbouring pieces join into one wall.
 #include <array>
 
-#include "families.hpp"
+#include "families.h"
 
 namespace art {
 
 namespace {
 
-enum Edge : unsigned { kUp = 1, kDown = 2, kLeft = 4, kRight = 8 };
+enum Edge : unsigned { EdgeUp = 1, EdgeDown = 2, EdgeLeft = 4, EdgeRight = 8 };
 
 struct Shape {
   std::array<std::array<bool, 10>, 10> wall{};  // [y][x]
@@ -24,10 +24,10 @@ struct Shape {
       for (int x = x0; x <= x1; ++x) wall[y][x] = true;
   }
   bool WallAt(int x, int y) const {
-    if (x < 0) return (goes & kLeft) && wall[y][0];
-    if (x > 9) return (goes & kRight) && wall[y][9];
-    if (y < 0) return (goes & kUp) && wall[0][x];
-    if (y > 9) return (goes & kDown) && wall[9][x];
+    if (x < 0) return (goes & EdgeLeft) && wall[y][0];
+    if (x > 9) return (goes & EdgeRight) && wall[y][9];
+    if (y < 0) return (goes & EdgeUp) && wall[0][x];
+    if (y > 9) return (goes & EdgeDown) && wall[9][x];
     return wall[y][x];
   }
 };
@@ -55,18 +55,18 @@ Shape Thick(unsigned goes, bool fillBetween, int radius) {
   Shape s;
   s.goes = goes;
   s.Rect(1, 1, 8, 8);
-  if (goes & kUp) s.Rect(1, 0, 8, 0);
-  if (goes & kDown) s.Rect(1, 9, 8, 9);
-  if (goes & kLeft) s.Rect(0, 1, 0, 8);
-  if (goes & kRight) s.Rect(9, 1, 9, 8);
+  if (goes & EdgeUp) s.Rect(1, 0, 8, 0);
+  if (goes & EdgeDown) s.Rect(1, 9, 8, 9);
+  if (goes & EdgeLeft) s.Rect(0, 1, 0, 8);
+  if (goes & EdgeRight) s.Rect(9, 1, 9, 8);
   struct Corner {
     unsigned a, b;
     int x, y, dx, dy;
   };
-  const Corner corners[4] = {{kUp, kLeft, 0, 0, 1, 1},
-                             {kUp, kRight, 9, 0, -1, 1},
-                             {kDown, kLeft, 0, 9, 1, -1},
-                             {kDown, kRight, 9, 9, -1, -1}};
+  const Corner corners[4] = {{EdgeUp, EdgeLeft, 0, 0, 1, 1},
+                             {EdgeUp, EdgeRight, 9, 0, -1, 1},
+                             {EdgeDown, EdgeLeft, 0, 9, 1, -1},
+                             {EdgeDown, EdgeRight, 9, 9, -1, -1}};
   for (const Corner& c : corners) {
     const bool onA = goes & c.a, onB = goes & c.b;
     if (onA && onB && fillBetween) s.wall[c.y][c.x] = true;
@@ -82,10 +82,10 @@ Shape ThinBar(bool horizontal, bool far) {
   Shape s;
   const int a = far ? kFar0 : kNear0, b = far ? kFar1 : kNear1;
   if (horizontal) {
-    s.goes = kLeft | kRight;
+    s.goes = EdgeLeft | EdgeRight;
     s.Rect(0, a, 9, b);
   } else {
-    s.goes = kUp | kDown;
+    s.goes = EdgeUp | EdgeDown;
     s.Rect(a, 0, b, 9);
   }
   return s;
@@ -97,7 +97,7 @@ Shape ThinBar(bool horizontal, bool far) {
 // bend is rounded off by one pixel.
 Shape ThinCorner(bool lowerBar, bool rightBar, bool goesRight, bool goesDown) {
   Shape s;
-  s.goes = (goesRight ? kRight : kLeft) | (goesDown ? kDown : kUp);
+  s.goes = (goesRight ? EdgeRight : EdgeLeft) | (goesDown ? EdgeDown : EdgeUp);
   const int hy0 = lowerBar ? kFar0 : kNear0, hy1 = lowerBar ? kFar1 : kNear1;
   const int vx0 = rightBar ? kFar0 : kNear0, vx1 = rightBar ? kFar1 : kNear1;
   if (goesRight)
@@ -117,19 +117,19 @@ Shape ThinCorner(bool lowerBar, bool rightBar, bool goesRight, bool goesDown) {
 Shape ThinMeetsThick(Edge side) {
   Shape s;
   switch (side) {
-    case kRight:  // bar in the right half, thick wall to the right
+    case EdgeRight:  // bar in the right half, thick wall to the right
       s = ThinBar(false, true);
       s.Rect(kFar0, 1, 9, 8);
       break;
-    case kLeft:
+    case EdgeLeft:
       s = ThinBar(false, false);
       s.Rect(0, 1, kNear1, 8);
       break;
-    case kDown:
+    case EdgeDown:
       s = ThinBar(true, true);
       s.Rect(1, kFar0, 8, 9);
       break;
-    case kUp:
+    case EdgeUp:
       s = ThinBar(true, false);
       s.Rect(1, 0, 8, kNear1);
       break;
@@ -141,10 +141,10 @@ Shape ThinMeetsThick(Edge side) {
 Shape ShapeOf(int code) {
   switch (code) {
     // Corners of solid blocks, rounded outside.
-    case 10: return Thick(kRight | kDown, true, 3);
-    case 11: return Thick(kLeft | kDown, true, 3);
-    case 12: return Thick(kRight | kUp, true, 3);
-    case 13: return Thick(kLeft | kUp, true, 3);
+    case 10: return Thick(EdgeRight | EdgeDown, true, 3);
+    case 11: return Thick(EdgeLeft | EdgeDown, true, 3);
+    case 12: return Thick(EdgeRight | EdgeUp, true, 3);
+    case 13: return Thick(EdgeLeft | EdgeUp, true, 3);
     // Thin bars.
     case 14: return ThinBar(true, false);
     case 15: return ThinBar(true, true);
@@ -156,18 +156,18 @@ Shape ShapeOf(int code) {
     case 20: return ThinCorner(false, false, false, false);
     case 21: return ThinCorner(false, true, true, false);
     // Bends of a thick wall, with the floor showing in the inner corner.
-    case 22: return Thick(kLeft | kDown, false, 2);
-    case 23: return Thick(kRight | kDown, false, 2);
-    case 24: return Thick(kRight | kUp, false, 2);
-    case 25: return Thick(kLeft | kUp, false, 2);
+    case 22: return Thick(EdgeLeft | EdgeDown, false, 2);
+    case 23: return Thick(EdgeRight | EdgeDown, false, 2);
+    case 24: return Thick(EdgeRight | EdgeUp, false, 2);
+    case 25: return Thick(EdgeLeft | EdgeUp, false, 2);
     // Junctions of thick walls.
-    case 26: return Thick(kUp | kDown | kRight, false, 0);
-    case 27: return Thick(kUp | kDown | kLeft, false, 0);
+    case 26: return Thick(EdgeUp | EdgeDown | EdgeRight, false, 0);
+    case 27: return Thick(EdgeUp | EdgeDown | EdgeLeft, false, 0);
     // A thin bar meeting a thick wall.
-    case 28: return ThinMeetsThick(kRight);
-    case 29: return ThinMeetsThick(kLeft);
-    case 70: return ThinMeetsThick(kDown);
-    case 71: return ThinMeetsThick(kUp);
+    case 28: return ThinMeetsThick(EdgeRight);
+    case 29: return ThinMeetsThick(EdgeLeft);
+    case 70: return ThinMeetsThick(EdgeDown);
+    case 71: return ThinMeetsThick(EdgeUp);
     // More thin corners, for bars that keep to other halves of their cells.
     case 72: return ThinCorner(false, false, false, true);
     case 73: return ThinCorner(false, true, true, true);
@@ -178,44 +178,44 @@ Shape ShapeOf(int code) {
     case 78: return ThinCorner(true, true, false, false);
     case 79: return ThinCorner(true, false, true, false);
     // Ends of a thick wall, rounded.
-    case 81: return Thick(kLeft, false, 3);
-    case 82: return Thick(kRight, false, 3);
-    case 83: return Thick(kUp, false, 3);
-    case 84: return Thick(kDown, false, 3);
+    case 81: return Thick(EdgeLeft, false, 3);
+    case 82: return Thick(EdgeRight, false, 3);
+    case 83: return Thick(EdgeUp, false, 3);
+    case 84: return Thick(EdgeDown, false, 3);
     // Crossing, T junctions and straight pieces.
-    case 85: return Thick(kUp | kDown | kLeft | kRight, false, 0);
-    case 86: return Thick(kUp | kLeft | kRight, false, 0);
-    case 87: return Thick(kDown | kLeft | kRight, false, 0);
-    case 88: return Thick(kLeft | kRight, false, 0);
-    case 89: return Thick(kUp | kDown, false, 0);
+    case 85: return Thick(EdgeUp | EdgeDown | EdgeLeft | EdgeRight, false, 0);
+    case 86: return Thick(EdgeUp | EdgeLeft | EdgeRight, false, 0);
+    case 87: return Thick(EdgeDown | EdgeLeft | EdgeRight, false, 0);
+    case 88: return Thick(EdgeLeft | EdgeRight, false, 0);
+    case 89: return Thick(EdgeUp | EdgeDown, false, 0);
   }
   return Shape{};
 }
 
 }  // namespace
 
-Picture EmptyCell() { return Picture(10, 10, kWhite); }
+Picture EmptyCell() { return Picture(10, 10, White); }
 
 Picture PowerPellet() {
-  Picture p(10, 10, kWhite);
-  p.Fill(3, 3, 7, 7, kBlue);
+  Picture p(10, 10, White);
+  p.Fill(3, 3, 7, 7, Blue);
   return p;
 }
 
 Picture Pellet() {
-  Picture p(10, 10, kWhite);
-  p.Fill(4, 4, 6, 6, kPelletGrey);
+  Picture p(10, 10, White);
+  p.Fill(4, 4, 6, 6, PelletGrey);
   return p;
 }
 
 Picture WallPiece(int code) {
   const Shape s = ShapeOf(code);
-  Picture p(10, 10, kWhite);
+  Picture p(10, 10, White);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x) {
       if (!s.wall[y][x]) continue;
       const bool rim = !s.WallAt(x - 1, y) || !s.WallAt(x + 1, y) || !s.WallAt(x, y - 1) || !s.WallAt(x, y + 1);
-      p.Set(x, y, rim ? kBlue : kRed);
+      p.Set(x, y, rim ? Blue : Red);
     }
   return p;
 }

@@ -17,16 +17,16 @@ struct Rgb {
 };
 
 // The colours the game names.
-inline constexpr Rgb kWhite{255, 255, 255};
-inline constexpr Rgb kBlack{0, 0, 0};
-inline constexpr Rgb kGray{128, 128, 128};
-inline constexpr Rgb kTeal{0, 128, 128};
-inline constexpr Rgb kFuchsia{255, 0, 255};
-inline constexpr Rgb kRed{255, 0, 0};
-inline constexpr Rgb kBlue{0, 0, 255};
-inline constexpr Rgb kYellow{255, 255, 0};
-inline constexpr Rgb kLightGrey{228, 228, 228};  // ghost eyes
-inline constexpr Rgb kPelletGrey{204, 204, 204};
+inline constexpr Rgb White{255, 255, 255};
+inline constexpr Rgb Black{0, 0, 0};
+inline constexpr Rgb Gray{128, 128, 128};
+inline constexpr Rgb Teal{0, 128, 128};
+inline constexpr Rgb Fuchsia{255, 0, 255};
+inline constexpr Rgb Red{255, 0, 0};
+inline constexpr Rgb Blue{0, 0, 255};
+inline constexpr Rgb Yellow{255, 255, 0};
+inline constexpr Rgb LightGrey{228, 228, 228};  // ghost eyes
+inline constexpr Rgb PelletGrey{204, 204, 204};
 
 struct Picture {
   int w = 0, h = 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/bdf.h"
-#include "picture.hpp"
+#include "picture.h"
 
 namespace art {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "font.hpp"
-#include "picture.hpp"
+#include "font.h"
+#include "picture.h"
 
 namespace art {
 

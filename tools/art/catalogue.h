@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "families.hpp"
+#include "families.h"
 
 namespace art {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "picture.hpp"
+#include "picture.h"
 
 namespace art {
 

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "catalogue.hpp"
+#include "catalogue.h"
 
 namespace art {
 
-inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+inline constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
 
 // Writes DIR/NxN.png for every icon size.
 bool WriteIcons(const std::string& dir, const Studio& studio, std::string& error);
