@@ -138,16 +138,17 @@ bench-memory: build
 	bash bench/memory.sh $(GAME)
 
 # Installs the program, its data, menu entry, icons, metainfo and manual page
-# under PREFIX (in DESTDIR when given); uninstall removes what the last
-# install put there and the folders it created, when empty now (give it the
-# same DESTDIR).
+# under PREFIX (in DESTDIR when given); uninstall removes what the installs
+# to that PREFIX and DESTDIR put there and the folders they created, when
+# empty now (give it the same PREFIX and DESTDIR), and nothing when no
+# install went there.
 install: deps
 	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build --preset release
 	DESTDIR="$(DESTDIR)" cmake --install build/release
 
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake --build --preset release --target uninstall
+	DESTDIR="$(DESTDIR)" cmake -DRECORDS=build/release/install_records -DPREFIX=$(PREFIX) -P dist/uninstall.cmake
 
 # The Debian package, built under /usr in a tree of its own.
 package: deps

@@ -1,21 +1,21 @@
-# Removes every file that the install wrote, as its manifest lists them
-# (under DESTDIR when the install went there); then the folders the install
-# created, as it noted them beside the manifest, and the game's own folders,
-# each only when it is empty now, the deepest first.
-if(NOT EXISTS "${MANIFEST}")
-  message(FATAL_ERROR "nothing to uninstall: ${MANIFEST} is missing (run the install first)")
+# Removes every file that the install to this DESTDIR and prefix wrote, as
+# its record in the build tree lists them; then the folders that install
+# created, and the game's own folders, each only when it is empty now, the
+# deepest first. Without a record for this place nothing is removed: what
+# an install elsewhere wrote says nothing of the files here.
+# In: RECORDS, the build tree's folder of install records; PREFIX; DESTDIR
+# from the environment, as the install had it.
+include("${CMAKE_CURRENT_LIST_DIR}/install_record.cmake")
+install_record(record "${RECORDS}" "${PREFIX}")
+if(NOT EXISTS "${record}/files.txt")
+  message(FATAL_ERROR "nothing removed: no install to DESTDIR=\"$ENV{DESTDIR}\" with prefix ${PREFIX} is recorded "
+                      "in ${RECORDS} (give the uninstall the DESTDIR and PREFIX the install had)")
 endif()
-# The folders the install created, under the DESTDIR it names first.
-string(REPLACE "install_manifest" "install_folders" record "${MANIFEST}")
+file(STRINGS "${record}/files.txt" listed)
 set(created "")
-if(EXISTS "${record}")
-  file(STRINGS "${record}" created)
-  list(POP_FRONT created destdir)
-  if(NOT destdir STREQUAL "DESTDIR=$ENV{DESTDIR}")
-    message(FATAL_ERROR "nothing removed: the last install went to ${destdir}; give the uninstall the same")
-  endif()
+if(EXISTS "${record}/folders.txt")
+  file(STRINGS "${record}/folders.txt" created)
 endif()
-file(STRINGS "${MANIFEST}" listed)
 set(folders "")
 foreach(file IN LISTS listed)
   set(file "$ENV{DESTDIR}${file}")
@@ -41,4 +41,4 @@ foreach(folder IN LISTS folders)
     file(REMOVE_RECURSE "${folder}")
   endif()
 endforeach()
-file(REMOVE "${record}")
+file(REMOVE_RECURSE "${record}")

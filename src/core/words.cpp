@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "formats/po.h"
+#include "formats/text.h"
 #include "platform/embedded.h"
 #include "platform/user_files.h"
 
@@ -16,7 +17,7 @@ std::string CataloguePath(std::string_view code) { return std::string(Folder) + 
 Words Load(std::string_view code) {
   const std::string path = CataloguePath(code);
   const auto bytes = FindEmbedded(path);
-  if (!bytes) throw std::runtime_error("there is no language \"" + std::string(code) + "\"");
+  if (!bytes) throw std::runtime_error("there is no language \"" + Shown(code) + "\"");
   Words words{std::string(code), {}};
   try {
     const PoCatalogue po = ParsePo({reinterpret_cast<const char*>(bytes->data()), bytes->size()});

@@ -22,7 +22,7 @@ std::string Unquote(std::string_view s, int line) {
         case '\\': c = '\\'; break;
         case 'n': c = '\n'; break;
         case 't': c = '\t'; break;
-        default: Fail(line, std::string("unknown escape \\") + s[i]);
+        default: Fail(line, "unknown escape \\" + Shown(s.substr(i, 1)));
       }
     }
     out += c;
@@ -50,7 +50,7 @@ PoCatalogue ParsePo(std::string_view text) {
       if (!po.Header.empty() || !po.Entries.empty()) Fail(entry.Line, "the header must come first, and once");
       po.Header = entry.Part[2];
     } else {
-      if (!contexts.insert(entry.Part[0]).second) Fail(entry.Line, "msgctxt \"" + entry.Part[0] + "\" is given twice");
+      if (!contexts.insert(entry.Part[0]).second) Fail(entry.Line, "msgctxt \"" + Shown(entry.Part[0]) + "\" is given twice");
       po.Entries.push_back({entry.Part[0], entry.Part[1], entry.Part[2], entry.Line});
     }
     entry = Open{};

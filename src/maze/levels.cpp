@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/game.h"
+#include "formats/text.h"
 #include "maze/maze.h"
 #include "platform/user_files.h"
 
@@ -44,12 +45,7 @@ std::optional<int> ParseCode(std::string_view line) {
 }
 
 // The start of a line, quoted, as a player can read it in an error message.
-std::string Quoted(std::string_view line) {
-  std::string out(1, '"');
-  for (char c : line) out += (c >= ' ' && c <= '~') ? c : '?';
-  out += '"';
-  return out;
-}
+std::string Quoted(std::string_view line) { return '"' + Shown(line) + '"'; }
 
 std::string LevelFileName(int level) { return "level" + std::to_string(level) + ".inc"; }
 

@@ -14,10 +14,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "formats/text.h"
 #include "platform/tell.h"
 
 std::string FileProblem::Text() const {
-  return Path + ":" + (Line > 0 ? std::to_string(Line) + ":" : "") + " " + What;
+  return ShownPath(Path) + ":" + (Line > 0 ? std::to_string(Line) + ":" : "") + " " + What;
 }
 
 FileProblemError::FileProblemError(FileProblem problem)
@@ -175,7 +176,7 @@ std::string LinkTarget(const std::string& path) {
 
 bool WriteUserFile(const std::string& path, std::string_view bytes, FileError& error, Existing existing) {
   const auto fail = [&](FileError why) {
-    error = {why.Fault, (path.empty() ? std::string("a file with no name") : path) + ": " + why.What};
+    error = {why.Fault, (path.empty() ? std::string("a file with no name") : ShownPath(path)) + ": " + why.What};
     return false;
   };
   error = {};
@@ -252,20 +253,20 @@ bool OutputFile::Open(const std::string& path) {
   // a look without waiting first refuses it, before any window opens.
   const int probe = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CREAT | O_CLOEXEC, 0666);
   if (probe < 0 && errno == ENXIO) {
-    error_ = "cannot write " + path + " (it is a pipe that nothing reads)";
+    error_ = "cannot write " + ShownPath(path) + " (it is a pipe that nothing reads)";
     return false;
   }
   if (probe >= 0) close(probe);
   errno = 0;
   out_.open(path, std::ios::binary | std::ios::trunc);
-  if (!out_) error_ = "cannot write " + path + " (" + (errno ? std::strerror(errno) : "cannot be opened") + ")";
+  if (!out_) error_ = "cannot write " + ShownPath(path) + " (" + (errno ? std::strerror(errno) : "cannot be opened") + ")";
   return error_.empty();
 }
 
 bool OutputFile::Check() {
   // The failed write has just set errno: the reason is taken at once.
   if (!out_ && error_.empty())
-    error_ = path_ + " could not be written fully (" + (errno ? std::strerror(errno) : "write error") + ")";
+    error_ = ShownPath(path_) + " could not be written fully (" + (errno ? std::strerror(errno) : "write error") + ")";
   return error_.empty();
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "formats/text.h"
 #include "platform/user_files.h"
 
 #ifndef ZORBLIX_INSTALLED_DATA
@@ -29,7 +30,7 @@ FileError WhyNoData(const std::string& folder) {
   const std::string marker = (fs::path(folder) / Marker).string();
   FileError why = WhyNotARegularFile(marker);
   if (!why || why.Fault == FileFault::Missing) return why;
-  why.What = marker + (why.What.starts_with("is ") ? " " + why.What : " cannot be read (" + why.What + ")");
+  why.What = ShownPath(marker) + (why.What.starts_with("is ") ? " " + why.What : " cannot be read (" + why.What + ")");
   return why;
 }
 
@@ -76,7 +77,7 @@ std::string DataNotFoundMessage(const DataSearch& search, bool named) {
   if (named && !search.Refused.empty()) return "the first level file " + search.Refused.front();
   std::string message = std::string("no level files (") + Marker + ") in ";
   message += named ? "the folder given with --data: " : "any of the places looked at: ";
-  for (std::size_t i = 0; i < search.Tried.size(); ++i) message += (i ? ", " : "") + search.Tried[i];
+  for (std::size_t i = 0; i < search.Tried.size(); ++i) message += (i ? ", " : "") + ShownPath(search.Tried[i]);
   for (const std::string& refused : search.Refused) message += "; " + refused;
   if (!named) message += "; give the folder with --data DIR";
   return message;

@@ -9,6 +9,7 @@
 #include "core/catalogue.h"
 #include "core/game.h"
 #include "core/numbers.h"
+#include "formats/text.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ Demo ParseDemo(std::string_view text, const std::string& path) {
           std::size_t plus = rest.find('+', at);
           if (plus == std::string_view::npos) plus = rest.size();
           const int state = StateByName(rest.substr(at, plus - at));
-          if (state < 0) Refuse(path, no, "unknown input state \"" + std::string(rest.substr(at, plus - at)) + "\"");
+          if (state < 0) Refuse(path, no, "unknown input state \"" + Shown(rest.substr(at, plus - at)) + "\"");
           run.States.set(state);
           at = plus + 1;
         }

@@ -10,6 +10,7 @@
 #include "core/catalogue.h"
 #include "core/numbers.h"
 #include "core/words.h"
+#include "formats/text.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_music.h"
 #include "platform/tell.h"
@@ -119,7 +120,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ok = false;
     }
     if (!ok) {
-      Tell("unknown option or bad value: " + std::string(a));
+      Tell("unknown option or bad value: " + Shown(a));
       std::cerr << '\n' << Usage;
       return kRefused;
     }

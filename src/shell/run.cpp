@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/game.h"
+#include "formats/text.h"
 #include "maze/maze.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/tell.h"
@@ -100,7 +101,7 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
   std::error_code moved;
   std::filesystem::current_path(data, moved);
   if (moved) {
-    refuse("cannot enter the data folder " + data + ": " + moved.message());
+    refuse("cannot enter the data folder " + ShownPath(data) + ": " + moved.message());
     return kCannotGoOn;
   }
 
@@ -135,7 +136,7 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
     ticks = headless ? headless->Ticks : 0;
   } catch (const LevelError& e) {
     finishFiles();
-    backend.ShowError(std::string("Zorblix cannot go on: ") + e.what() + " (in " + data + ")");
+    backend.ShowError(std::string("Zorblix cannot go on: ") + e.what() + " (in " + ShownPath(data) + ")");
     status = kCannotGoOn;
   } catch (const std::exception& e) {
     if (!hooks.EndsTheRun || !hooks.EndsTheRun(e)) throw;

@@ -5,14 +5,22 @@
 #                                     committed demo to the same hash as the build tree's;
 #                                     --data with an empty folder names it; the uninstall
 #                                     takes away every file again and the folders that the
-#                                     install created
+#                                     install created, and given another DESTDIR (before and
+#                                     after), touches nothing there
 #   install.sh files BUILD          - the menu entry, the AppStream metainfo and the manual
 #                                     page pass their validators
 #   install.sh package SOURCE       - the .deb that make package builds: lintian finds no error
 set -u
 mode=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+dist=$(cd "$(dirname "$0")/../../dist" && pwd)
+# The uninstall of the staging folder, by what its install noted in the
+# build tree; at the end it takes that note away, whatever failed before.
+uninstall_from() {
+  DESTDIR="$2" cmake -DRECORDS="$1/install_records" -DPREFIX="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$1/CMakeCache.txt")" \
+    -P "$dist/uninstall.cmake"
+}
+trap '[ -n "${build:-}" ] && uninstall_from "$build" "$work/stage" >/dev/null 2>&1; rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"
   exit 1
@@ -20,7 +28,8 @@ fail() {
 
 # Installs the build tree into $work/stage. The install writes its list of
 # files into the build tree; a component of its own keeps that list apart
-# from the one of a real install, which make uninstall reads.
+# from the one of a real install. What the uninstall reads is kept by the
+# DESTDIR, apart from a real install's anyway.
 stage() {
   DESTDIR="$work/stage" cmake --install "$1" --component Unspecified >"$work/install.log" 2>&1 ||
     fail "the install failed: $(cat "$work/install.log")"
@@ -51,11 +60,28 @@ staged)
   status=$?
   [ "$status" = 1 ] || fail "--data with an empty folder: status $status"
   grep -q "no level files.*$work/nowhere" "$work/stderr" || fail "the error does not name the folder: $(cat "$work/stderr")"
-  DESTDIR="$work/stage" cmake -DMANIFEST="$manifest" -P "$source/dist/uninstall.cmake" >/dev/null ||
-    fail "the uninstall failed"
+  # Another DESTDIR, where no install went, holds the game's files of
+  # another install: an uninstall given it removes nothing, and says so,
+  # while the staging folder's install is there and after it is gone.
+  mkdir -p "$work/other$prefix/games" "$work/other$prefix/share/games/zorblix"
+  echo "another install's" >"$work/other$prefix/games/zorblix"
+  echo "another install's" >"$work/other$prefix/share/games/zorblix/level1.inc"
+  other=$(cd "$work/other" && find . -type f -exec md5sum {} + | sort; find . | sort)
+  uninstall() { uninstall_from "$build" "$1"; }
+  untouched() {
+    [ "$(cd "$work/other" && find . -type f -exec md5sum {} + | sort; find . | sort)" = "$other" ] ||
+      fail "the uninstall for another DESTDIR $1 changed what was there: $(cd "$work/other" && find . | sort)"
+  }
+  uninstall "$work/other" >"$work/uninstall.log" 2>&1 && fail "the uninstall for another DESTDIR succeeded"
+  grep -q "nothing removed" "$work/uninstall.log" || fail "the uninstall for another DESTDIR does not say so: $(cat "$work/uninstall.log")"
+  untouched "while the install is there"
+  uninstall "$work/stage" >/dev/null || fail "the uninstall failed"
   after=$(cd "$work/stage" && find . | sort)
   [ "$after" = "$before" ] || fail "the uninstall did not leave the folders as they were: $(diff <(echo "$before") <(echo "$after"))"
-  echo "PASS: the installed program gives $got from an empty folder; the uninstall leaves what was there before, and nothing else"
+  uninstall "$work/other" >"$work/uninstall.log" 2>&1 && fail "the uninstall for another DESTDIR succeeded after the install was gone"
+  untouched "after the install was gone"
+  uninstall "$work/stage" >/dev/null 2>&1 && fail "a second uninstall succeeded"
+  echo "PASS: the installed program gives $got from an empty folder; the uninstall leaves what was there before, and nothing else; another DESTDIR's is left alone"
   ;;
 files)
   build=$2

@@ -765,6 +765,8 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
   const std::string missing = (folder_ / "missing.sf2").string();
   const std::string folder = (folder_ / "folder.sf2").string();
   std::filesystem::create_directory(folder);
+  // A name holding a terminal's commands (to retitle it): shown escaped.
+  const std::string hostile = (folder_ / "\x1b]0;owned\x07.sf2").string();
 
   struct Case {
     const char* what;
@@ -796,6 +798,10 @@ TEST_F(SoundTest, TheSoundFontIsTheFirstOfTheOrderThatLoads) {
        {text, "(from the settings file)", "trying the next"}, {}},
       {"the last of the system's after a broken one", {"", "", {broken, missing, system}}, system, {broken, "trying the next"}, {missing}},
       {"none", {"", missing + ":" + text, {broken}}, "", {missing, text, broken, "music stays silent"}, {}},
+      {"the option's name holding a terminal's commands", {hostile, listed, {system}}, "",
+       {"\\x1b]0;owned\\x07.sf2", "cannot be opened"}, {"\x1b", "\x07"}, true},
+      {"the environment's name holding a terminal's commands", {"", hostile + ":" + listed, {system}}, listed,
+       {"\\x1b]0;owned\\x07.sf2", "trying the next"}, {"\x1b", "\x07"}},
   };
   auto sound = OpenSound();
   ASSERT_TRUE(SoundIsOpen(*sound)) << SDL_GetError();

@@ -15,10 +15,13 @@
 #include <string>
 
 #include "core/maze_store.h"
+#include "core/words.h"
+#include "formats/po.h"
 #include "maze/maze.h"
 #include "platform/tell.h"
 #include "scratch_folder.h"
 #include "shell/data_folder.h"
+#include "shell/demo.h"
 #include "shell/run.h"
 #include "shell/settings.h"
 
@@ -99,6 +102,129 @@ TEST(FileProblems, EveryReaderTellsPathLineAndWhat) {
     row.Read();
     EXPECT_EQ(stream.Said(), row.Said) << row.Reader;
   }
+}
+
+// True when the message is UTF-8 that a terminal only shows: no control
+// byte (an escape sequence's ESC, BEL, a line feed), no C1 control (U+0080
+// to U+009F, which some terminals obey too), no byte that is no UTF-8.
+bool OnlyShows(const std::string& message) {
+  for (std::size_t at = 0; at < message.size();) {
+    const unsigned char lead = static_cast<unsigned char>(message[at]);
+    if (lead < 0x80) {
+      if (lead < 0x20 || lead == 0x7F) return false;
+      ++at;
+      continue;
+    }
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (length == 0 || at + length > message.size()) return false;
+    for (std::size_t i = 1; i < length; ++i)
+      if ((static_cast<unsigned char>(message[at + i]) & 0xC0) != 0x80) return false;
+    if (lead == 0xC2 && static_cast<unsigned char>(message[at + 1]) < 0xA0) return false;
+    at += length;
+  }
+  return true;
+}
+
+// What a reader says of a file (or a name) made to harm: the message it
+// throws or tells.
+template <typename Read>
+std::string Refusal(Read read) {
+  try {
+    read();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(FileProblems, WhatAReaderShowsOfItsFileOrNameCannotDriveTheTerminal) {
+  const TempFolder folder("hostile");
+  const fs::path& dir = folder.path;
+  // Bytes a shared file or a name given may hold: the one that must not
+  // reach the terminal as it is, and what the message shows in its place.
+  struct Fixture {
+    const char* What;
+    std::string Bytes;
+    std::string ShownAs;
+  };
+  const Fixture fixtures[] = {
+      {"a terminal's commands", "\x1b]0;owned\x07\x1b[2J", "\\x1b]0;owned\\x07\\x1b[2J"},
+      {"bytes that are no UTF-8", "\xff\xfe\xc3(", "\\xff\\xfe\\xc3("},
+      {"a C1 control", "\xc2\x9b" "2J", "\\xc2\\x9b2J"},
+      {"a line of 1 MB", std::string(1 << 20, 'A') + "\x1b[2J", "AAAA"},
+  };
+  // Each reader of a file the player can be given, and each message that
+  // names a file or folder given from outside. Short says whether the
+  // message quotes text (a line's worth) or names a path (as long as a path
+  // can be); Whole, whether it quotes the bytes whole, not just the first.
+  struct Reader {
+    const char* What;
+    std::function<std::string(const std::string& hostile)> Message;
+    bool Short, Whole = true;
+  };
+  const auto inFolder = [&](const std::string& hostile) { return (dir / hostile).string(); };
+  const Reader readers[] = {
+      {"a level's line",
+       [](const std::string& hostile) {
+         MazeStore store;
+         std::istringstream in("0\r\n" + hostile + "\r\n");
+         return Refusal([&] { ReadLevel(in, "level1.inc", store, 1); });
+       },
+       true},
+      {"a demo's input state",
+       [](const std::string& hostile) {
+         return Refusal([&] { ParseDemo("zorblix-demo 1\nseed 1\n5 KeyUp+" + hostile + "\nend\n", "shared.demo"); });
+       },
+       true},
+      {"a setting's name",
+       [](const std::string& hostile) {
+         const SettingsRead read = ParseSettings("scale = 2\nwarp" + hostile + " = 1\n", "settings.conf");
+         return read.Problems.empty() ? std::string() : read.Problems[0].Text();
+       },
+       true},
+      {"a setting's value",
+       [](const std::string& hostile) {
+         const SettingsRead read = ParseSettings("scale = " + hostile + "\n", "settings.conf");
+         return read.Problems.empty() ? std::string() : read.Problems[0].Text();
+       },
+       true},
+      {"a word catalogue's context given twice",
+       [](const std::string& hostile) {
+         const std::string entry = "msgctxt \"" + hostile + "\"\nmsgid \"a\"\nmsgstr \"b\"\n\n";
+         return Refusal([&] { ParsePo(entry + entry); });
+       },
+       true},
+      {"a word catalogue's escape",
+       [](const std::string& hostile) { return Refusal([&] { ParsePo("msgctxt \"x\\" + hostile + "\"\n"); }); }, true, false},
+      {"a language asked for", [](const std::string& hostile) { return Refusal([&] { LanguageWords(hostile); }); }, true},
+      {"a demo's name", [&](const std::string& hostile) { return Refusal([&] { LoadDemo(inFolder(hostile)); }); }, false},
+      {"a data folder's name",
+       [&](const std::string& hostile) {
+         DataPlaces named, found;
+         named.Option = inFolder(hostile);
+         found.Current = inFolder(hostile);
+         return DataNotFoundMessage(FindDataFolder(named), true) + DataNotFoundMessage(FindDataFolder(found), false);
+       },
+       false},
+      {"a file to write's name",
+       [&](const std::string& hostile) {
+         OutputFile out;
+         out.Open(inFolder(hostile) + "/trace.json");
+         return out.Error();
+       },
+       false},
+  };
+  for (const Fixture& fixture : fixtures)
+    for (const Reader& reader : readers) {
+      const std::string message = reader.Message(fixture.Bytes);
+      const std::string about = std::string(reader.What) + ", holding " + fixture.What;
+      ASSERT_FALSE(message.empty()) << about << ": nothing was refused";
+      EXPECT_TRUE(OnlyShows(message)) << about << ": " << testing::PrintToString(message.substr(0, 200));
+      if (reader.Whole) {
+        EXPECT_NE(message.find(fixture.ShownAs), std::string::npos) << about << ": " << testing::PrintToString(message.substr(0, 200));
+      }
+      EXPECT_LT(message.size(), reader.Short ? 300u : 4 * 4096u + 300u) << about;
+    }
 }
 
 // The system's words in German, as a player's system may give them, for as

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "formats/text.h"
 #include "platform/port.h"
 #include "platform/sdl/sdl_music.h"
 #include "platform/tell.h"
@@ -146,7 +147,7 @@ void EndPiece(SdlMusic& m) {
 }
 
 void Warn(SdlMusic& m, const std::string& file, const std::string& what) {
-  if (m.Warned.insert(file).second) Tell("music \"" + file + "\" " + what + ": it is left out");
+  if (m.Warned.insert(file).second) Tell("music \"" + ShownPath(file) + "\" " + what + ": it is left out");
 }
 
 // Starts a piece read whole from its file. Call with the lock held.
@@ -291,8 +292,8 @@ std::string LoadSoundFont(fluid_synth_t* synth, const std::vector<SoundFontChoic
     if (why.empty() && fluid_synth_sfload(synth, choice.Path.c_str(), 1) == FLUID_FAILED)
       why = "is not a SoundFont that can be played";
     if (why.empty()) return choice.Path;
-    if (choice.Source == SoundFontChoice::Named) throw SoundFontError("the SoundFont " + choice.Path + " " + why);
-    Tell("the SoundFont " + choice.Path +
+    if (choice.Source == SoundFontChoice::Named) throw SoundFontError("the SoundFont " + ShownPath(choice.Path) + " " + why);
+    Tell("the SoundFont " + ShownPath(choice.Path) +
          (choice.Source == SoundFontChoice::Environment ? " (from SDL_SOUNDFONTS) "
           : choice.Source == SoundFontChoice::Chosen    ? " (from the settings file) "
                                                         : " ") +
@@ -375,7 +376,7 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundF
   // what they hold is read by the loader.
   if (bool absent = false; !places.Named.empty())
     if (const std::string why = LookOverSoundFont(places.Named, absent); !why.empty())
-      throw SoundFontError("the SoundFont " + places.Named + " " + why);
+      throw SoundFontError("the SoundFont " + ShownPath(places.Named) + " " + why);
   m->Silent = false;
   m->Loader = std::thread([&music = *m, order] { LoadMusic(music, order); });
   return m;
