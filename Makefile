@@ -92,7 +92,7 @@ web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 web: deps web-deps web/node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S . -B build/emscripten -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	$(WEB_ENV) cmake --build build/emscripten
-	cp web/index.html web/zorblix.js web/controls.js web/music_worklet.js web/soundfont_unpack.js web/manifest.webmanifest $(SYNTH)/dist/js-synthesizer.worklet.min.js $(WEB)/
+	cp web/index.html web/zorblix.js web/page.js web/picture.js web/sound.js web/keys.js web/controls.js web/waits.js web/offline.js web/music_worklet.js web/soundfont_unpack.js web/manifest.webmanifest $(SYNTH)/dist/js-synthesizer.worklet.min.js $(WEB)/
 	cp $(SYNTH)/externals/libfluidsynth-2.4.6.js $(WEB)/libfluidsynth.js
 	rm -f $(WEB)/soundfont.sf2* $(WEB)/js-synthesizer.min.js*
 	node web/cut_soundfont.mjs $(SOUNDFONT) $(WEB)/soundfont.sfp data/*.mid
