@@ -93,12 +93,14 @@ web: deps web-deps web/node_modules/.package-lock.json
 serve: web
 	node web/serve.mjs $(WEB) $(or $(PORT),8000)
 
-# make serve's server on a small folder; the page's SoundFont against
+# The page's modules all copied, preloaded, and what they reach of the
+# program exported; make serve's server on a small folder; the page's SoundFont against
 # Debian's, rendered by fluidsynth; the page in Debian's Chromium,
 # headless: the title menu, level 1, and the committed demo's hash against
 # the desktop program's; then the page by touch on a phone and with a game
 # controller.
 test-web: web build
+	node tests/web/modules_test.mjs
 	node tests/web/serve_test.mjs
 	node tests/web/soundfont_test.mjs
 	node tests/web/page_test.mjs $(WEB) $(GAME)
