@@ -78,13 +78,10 @@ soak: deps
 	cd data && ../build/sanitize/tools/soak/zorblix-soak --game ../build/sanitize/src/zorblix --ticks $(TICKS) $(SOAK_ARGS)
 
 # The web edition: the game built by emscripten (its JavaScript optimiser
-# needs Debian's acorn), the page, the synthesiser from npm (pinned in
-# web/package-lock.json), the instruments of the game's pieces cut from the
-# General MIDI SoundFont, and the committed demo.
+# needs Debian's acorn) and the page around it (web/CMakeLists.txt), with
+# the synthesiser from npm, pinned in web/package-lock.json.
 WEB := build/web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
-SYNTH := web/node_modules/js-synthesizer
-SOUNDFONT := /usr/share/sounds/sf2/TimGM6mb.sf2
 
 web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 	cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
@@ -92,30 +89,18 @@ web/node_modules/.package-lock.json: web/package.json web/package-lock.json
 web: deps web-deps web/node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S . -B build/emscripten -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	$(WEB_ENV) cmake --build build/emscripten
-	cp web/index.html web/zorblix.js web/controls.js web/music_worklet.js web/soundfont_unpack.js web/manifest.webmanifest $(SYNTH)/dist/js-synthesizer.worklet.min.js $(WEB)/
-	cp $(SYNTH)/externals/libfluidsynth-2.4.6.js $(WEB)/libfluidsynth.js
-	rm -f $(WEB)/soundfont.sf2* $(WEB)/js-synthesizer.min.js*
-	node web/cut_soundfont.mjs $(SOUNDFONT) $(WEB)/soundfont.sfp data/*.mid
-	mkdir -p $(WEB)/demos && cp bench/play.demo $(WEB)/demos/
-	@# The assets and levels are kept packed only (the page unpacks them); the
-	@# rest gets a gzip twin that make serve sends to browsers that take it.
-	if [ -f $(WEB)/zorblix-game.data ]; then gzip -9 -n -f $(WEB)/zorblix-game.data; fi
-	rm -f $(WEB)/service_worker.js*
-	cd $(WEB) && for f in *.js *.wasm *.sfp; do gzip -9 -n -k -f "$$f"; done
-	@# The icons of the installed page: the game's own, from assets/icons/.
-	mkdir -p $(WEB)/icons && cp assets/icons/*.png $(WEB)/icons/
-	@# Last: the service worker that keeps every file above for offline play.
-	node web/write_service_worker.mjs $(WEB)
 
 serve: web
 	node web/serve.mjs $(WEB) $(or $(PORT),8000)
 
-# make serve's server on a small folder; the page's SoundFont against
+# The page's modules all copied, preloaded, and what they reach of the
+# program exported; make serve's server on a small folder; the page's SoundFont against
 # Debian's, rendered by fluidsynth; the page in Debian's Chromium,
 # headless: the title menu, level 1, and the committed demo's hash against
 # the desktop program's; then the page by touch on a phone and with a game
 # controller.
 test-web: web build
+	node tests/web/modules_test.mjs
 	node tests/web/serve_test.mjs
 	node tests/web/soundfont_test.mjs
 	node tests/web/page_test.mjs $(WEB) $(GAME)

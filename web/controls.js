@@ -6,10 +6,9 @@
 // key or a controller is used. Everything steers by pressing the game's
 // input states (Module._zx_press), so a quick tap is kept for the game's
 // next look as a key's is; pause and mute are the program's to decide.
-// web/zorblix.js makes them with window.zorblixControls(page).
-'use strict';
+// web/keys.js makes them with makeControls(page).
 
-window.zorblixControls = function (page) {
+export function makeControls(page) {
   const $ = (id) => document.getElementById(id);
   const words = {
     de: {
@@ -278,4 +277,4 @@ window.zorblixControls = function (page) {
       padHeld = new Set();
     },
   };
-};
+}

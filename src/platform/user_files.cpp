@@ -56,11 +56,16 @@ bool ReadUserFile(const std::string& path, std::size_t limit, std::string& bytes
     return false;
   }
   // Read in pieces until the end, so the limit holds even when the file
-  // grows while it is read.
-  char piece[1 << 16];
-  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-    bytes.append(piece, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > limit) break;
+  // grows while it is read. Each piece goes straight onto the string's end,
+  // not through a buffer on the stack as large as a whole small stack (the
+  // web edition's, where emscripten is not told otherwise).
+  constexpr std::size_t Piece = 1 << 16;
+  while (bytes.size() <= limit) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + Piece);
+    in.read(bytes.data() + had, Piece);
+    bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+    if (!in) break;
   }
   if (in.bad()) {
     error = {FileFault::System, std::string("cannot be read (") + std::strerror(errno) + ")"};
