@@ -14,6 +14,8 @@
 #   smoke.sh pause ZORBLIX DATA           - P in play shows the pause sign and freezes the game; a key
 #                                           tapped in the pause never reaches the game; P again goes
 #                                           on; the demo recorded plays the same game
+#   smoke.sh menu-pause ZORBLIX DATA      - P in the title menu pauses nothing: Enter after it starts
+#                                           a game, which runs
 #   smoke.sh volume ZORBLIX DATA          - the volume keys show a bar for a moment and the settings
 #                                           file keeps the volumes
 #   smoke.sh screenshot ZORBLIX DATA      - PrintScreen saves a PNG of 1280 x 960 in the pictures folder
@@ -184,13 +186,16 @@ signs_shown() { [ "$(sign_pixels "$1")" -gt 0 ]; }
 no_signs() { [ "$(sign_pixels "$1")" = 0 ]; }
 # The ticks played so far: the lines of the trace (a line as each tick comes).
 traced() { wc -l <"$work/live.jsonl"; }
+# Enter in the title menu starts a new game; waits until the maze is drawn and play runs.
+play() {
+  tap Return KeyEnter
+  wait_until '[ "$(traced)" -gt 100 ]' "" "no play after Enter in the menu${1:-}"
+}
 
 if [ "$mode" = pause ]; then
   take_focus
   to_menu
-  tap Return KeyEnter  # a new game
-  # The maze is drawn and play runs.
-  wait_until '[ "$(traced)" -gt 100 ]' "" "no play after Enter in the menu"
+  play
   timeout 5 xdotool key p 2>/dev/null
   shot_until paused1 signs_shown "no pause sign on the screen"
   ticks=$(traced)
@@ -208,6 +213,15 @@ if [ "$mode" = pause ]; then
   shot_until going2 '! same going1' "the game stands still after the pause"
   wait_until '[ "$(traced)" -gt '"$ticks"' ]' "" "no tick after the pause"
   [ "$(polls_with KeyLeft)" = 0 ] || fail "a key tapped in the pause reached the game: $(grep KeyLeft "$work/keys.demo")"
+fi
+
+# The title menu waits for a key anyway, and is never paused: a pause
+# there would hold the Enter that follows, and the game with it.
+if [ "$mode" = menu-pause ]; then
+  take_focus
+  to_menu
+  timeout 5 xdotool key p 2>/dev/null
+  play " after P"
 fi
 
 if [ "$mode" = volume ]; then
@@ -237,8 +251,7 @@ if [ "$mode" = kept ]; then
   to_menu
   timeout 5 xdotool key m 2>/dev/null
   wait_for_line "$settings" "^mute = yes$"
-  tap Return KeyEnter  # a new game: F5 acts in play
-  wait_until '[ "$(traced)" -gt 100 ]' "" "no play after Enter in the menu"
+  play  # F5 acts in play
   # F1, the slow speed: one step and so one poll a tick. The game switches
   # the wait in every tick whose poll saw F5, so a tap seen in an even
   # number of polls leaves it as it was, and is made again.
@@ -259,7 +272,7 @@ fi
 
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
 case $mode in
-  show-and-close | keys | alt-enter | pause | volume | screenshot | kept)
+  show-and-close | keys | alt-enter | pause | menu-pause | volume | screenshot | kept)
     timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
     ;;
   sigterm | sighup | sigquit)
