@@ -3,7 +3,7 @@
 #   smoke.sh show-and-close ZORBLIX DATA  - it opens its window, draws the opening, and
 #                                           ends with status 0 after Alt+F4
 #   smoke.sh sigterm ZORBLIX DATA         - the same for SIGTERM, SIGHUP (the terminal
-#   smoke.sh sighup|sigquit ZORBLIX DATA    closing) and SIGQUIT
+#   smoke.sh sighup|sigquit ZORBLIX DATA    closing) and SIGQUIT, in play
 #   smoke.sh window-destroyed ZORBLIX DATA - the same when its window is destroyed from outside
 #   smoke.sh keys ZORBLIX DATA            - keys held on the keyboard reach the game's input
 #                                           states (seen in a demo recorded of the run)
@@ -224,6 +224,15 @@ if [ "$mode" = menu-pause ]; then
   play " after P"
 fi
 
+# A signal ends a game in play: the demo recorded holds it to its last poll.
+case $mode in
+  sigterm | sighup | sigquit)
+    take_focus
+    to_menu
+    play
+    ;;
+esac
+
 if [ "$mode" = volume ]; then
   take_focus
   to_menu
@@ -294,14 +303,26 @@ ended=$(now_ms)
 [ "$status" -eq 0 ] || fail "status $status after $mode"
 [ "$(tail -n 1 "$work/keys.demo")" = end ] || fail "the demo was left unfinished after $mode: $(tail -n 3 "$work/keys.demo")"
 "$game" --timedemo "$work/keys.demo" --trace "$work/replay.jsonl" >"$work/timedemo" 2>&1 || fail "the recorded demo does not play back: $(cat "$work/timedemo")"
-# The replay is the game that was played, tick for tick (the last tick may
-# be cut short on one side, by the close or by the demo's end).
-ticks=$(($(wc -l <"$work/live.jsonl") < $(wc -l <"$work/replay.jsonl") ? $(wc -l <"$work/live.jsonl") : $(wc -l <"$work/replay.jsonl")))
-if [ "$mode" = pause ]; then
-  [ "$ticks" -gt 100 ] || fail "the game was not played: $ticks ticks"
-fi
-cmp -s <(head -n "$ticks" "$work/live.jsonl") <(head -n "$ticks" "$work/replay.jsonl") ||
-  fail "the replay differs from the game played: $(diff <(head -n "$ticks" "$work/live.jsonl") <(head -n "$ticks" "$work/replay.jsonl") | head -4)"
+# The replay is the whole game that was played, tick for tick, to its last
+# tick. The demo holds every poll the live game made, and the replay plays
+# on until the first poll it does not hold. The live game ended at its next
+# pump: at a poll (which ends before it is recorded, so the replay stops
+# there too), between two ticks (the next tick polls in its first step: no
+# tick more), or at a present or a sleep after a tick's last poll. Only
+# that tick, cut short in the live game, is played to its end in the
+# replay, whose trace then has one line more. Never fewer: a demo that lost
+# its last run ends polls earlier.
+live=$(wc -l <"$work/live.jsonl")
+replayed=$(wc -l <"$work/replay.jsonl")
+case $mode in
+  pause | kept | sigterm | sighup | sigquit | menu-pause)
+    [ "$live" -gt 100 ] || fail "the game was not played: $live ticks"
+    ;;
+esac
+[ "$replayed" -ge "$live" ] && [ "$replayed" -le $((live + 1)) ] ||
+  fail "the replay played $replayed ticks of the $live played: $(diff "$work/live.jsonl" "$work/replay.jsonl" | tail -4)"
+cmp -s "$work/live.jsonl" <(head -n "$live" "$work/replay.jsonl") ||
+  fail "the replay differs from the game played: $(diff "$work/live.jsonl" <(head -n "$live" "$work/replay.jsonl") | head -4)"
 if [ "$mode" = alt-enter ]; then
   grep -q KeyEnter "$work/keys.demo" && fail "Alt+Enter reached the game as Enter: $(cat "$work/keys.demo")"
   grep -q "settings.conf:2: scale must be a whole number from 0 to 16" "$work/stderr" ||
