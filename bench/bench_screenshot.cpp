@@ -1,7 +1,8 @@
 // Does PrintScreen hold play back? The real SDL backend in a real window
 // runs the game's rhythm (a tick, a poll, a changed picture, a present)
-// for two seconds without screenshots, then while ten PrintScreens come
-// 150 ms apart, until all ten are saved. The longest time between two
+// for two seconds without screenshots, then while thirty PrintScreens come
+// 100 ms apart (a player pressing as fast as he can), until all thirty are
+// saved: none may be refused. The longest time between two
 // presents of each stretch tells whether a screenshot stalled the game.
 // Needs a display; make bench runs it under Xvfb.
 #include <SDL.h>
@@ -22,7 +23,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int Shots = 10;
+constexpr int Shots = 30;
 
 int PicturesIn(const std::filesystem::path& folder) {
   std::error_code ec;
@@ -67,7 +68,7 @@ int main() {
             PushKey(SDL_KEYDOWN, SDL_SCANCODE_PRINTSCREEN);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             PushKey(SDL_KEYUP, SDL_SCANCODE_PRINTSCREEN);
-            std::this_thread::sleep_for(std::chrono::milliseconds(130));
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
           }
         });
       }

@@ -35,7 +35,7 @@ void NoFlush(png_structp) {}
 
 }  // namespace
 
-bool EncodePng(const Image& image, std::string& bytes, std::string& error) {
+bool EncodePng(const Image& image, std::string& bytes, std::string& error, PngPacking packing) {
   bytes.clear();
   error.clear();
   if (image.Width <= 0 || image.Height <= 0 ||
@@ -65,7 +65,12 @@ bool EncodePng(const Image& image, std::string& bytes, std::string& error) {
     return false;
   }
   png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
-  png_set_compression_level(png, 9);
+  if (packing == PngPacking::Enlarged) {
+    png_set_compression_level(png, 6);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  } else {
+    png_set_compression_level(png, 9);
+  }
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width), static_cast<png_uint_32>(image.Height), 8,
                image.Alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

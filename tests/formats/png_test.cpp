@@ -22,18 +22,21 @@ TEST(Png, WrittenPictureReadsBackPixelForPixel) {
       {3, 2, {0x000000, 0xffffff, 0x123456, 0xff0000, 0x00ff00, 0x0000ff}, false},
       {2, 2, {0x00000000, 0xffffcc00, 0x80123456, 0xff0000ff}, true},
   };
-  for (const Image& image : pictures) {
-    std::string error, bytes;
-    const fs::path path = Temp("round.png");
-    ASSERT_TRUE(EncodePng(image, bytes, error)) << error;
-    std::ofstream(path, std::ios::binary) << bytes;
-    Image read;
-    ASSERT_TRUE(ReadPng(path.string(), read, error)) << error;
-    EXPECT_EQ(read.Width, image.Width);
-    EXPECT_EQ(read.Height, image.Height);
-    EXPECT_EQ(read.Alpha, image.Alpha);
-    EXPECT_EQ(read.Pixels, image.Pixels);
-    fs::remove(path);
+  // Either packing: a screenshot reads back the same as a golden frame.
+  for (const PngPacking packing : {PngPacking::Smallest, PngPacking::Enlarged}) {
+    for (const Image& image : pictures) {
+      std::string error, bytes;
+      const fs::path path = Temp("round.png");
+      ASSERT_TRUE(EncodePng(image, bytes, error, packing)) << error;
+      std::ofstream(path, std::ios::binary) << bytes;
+      Image read;
+      ASSERT_TRUE(ReadPng(path.string(), read, error)) << error;
+      EXPECT_EQ(read.Width, image.Width);
+      EXPECT_EQ(read.Height, image.Height);
+      EXPECT_EQ(read.Alpha, image.Alpha);
+      EXPECT_EQ(read.Pixels, image.Pixels);
+      fs::remove(path);
+    }
   }
 }
 

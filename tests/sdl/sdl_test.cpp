@@ -513,6 +513,31 @@ TEST_F(ScreenshotFolderTest, PicturesHandedOverAreSavedInTurnAndTold) {
   }
 }
 
+// A player pressing PrintScreen faster than the pictures are saved loses
+// none. Here thirty come at once while the saver is held at its line about
+// the first one (as a terminal whose output is held with Ctrl+S holds it):
+// every one waits its turn, none is refused, each gets a name of its own.
+TEST_F(ScreenshotFolderTest, PicturesTakenFasterThanSavedAllWaitTheirTurn) {
+  constexpr std::size_t Shots = 30;
+  setenv("XDG_PICTURES_DIR", folder_.c_str(), 1);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  {
+    auto saver = OpenScreenshots();
+    flockfile(stdout);  // the saver's first line waits here, and its picture still counts as waiting
+    for (std::size_t i = 0; i < Shots; ++i) QueueScreenshot(*saver, Surface{}, true);
+    funlockfile(stdout);
+  }
+  const std::string said = testing::internal::GetCapturedStdout();
+  const std::string refused = testing::internal::GetCapturedStderr();
+  unsetenv("XDG_PICTURES_DIR");
+  EXPECT_EQ(refused, "");
+  const std::vector<std::string> files = Files();
+  EXPECT_EQ(files.size(), Shots) << said;
+  for (const std::string& name : files)
+    EXPECT_NE(said.find("zorblix: screenshot saved as " + (folder_ / name).string() + "\n"), std::string::npos) << said;
+}
+
 // Takes every waiting event, as the backend's pump does, handing the
 // controllers theirs.
 void PumpPads(SdlPads& pads) {

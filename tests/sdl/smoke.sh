@@ -3,7 +3,7 @@
 #   smoke.sh show-and-close ZORBLIX DATA  - it opens its window, draws the opening, and
 #                                           ends with status 0 after Alt+F4
 #   smoke.sh sigterm ZORBLIX DATA         - the same for SIGTERM, SIGHUP (the terminal
-#   smoke.sh sighup|sigquit ZORBLIX DATA    closing) and SIGQUIT
+#   smoke.sh sighup|sigquit ZORBLIX DATA    closing) and SIGQUIT, in play
 #   smoke.sh window-destroyed ZORBLIX DATA - the same when its window is destroyed from outside
 #   smoke.sh keys ZORBLIX DATA            - keys held on the keyboard reach the game's input
 #                                           states (seen in a demo recorded of the run)
@@ -14,6 +14,8 @@
 #   smoke.sh pause ZORBLIX DATA           - P in play shows the pause sign and freezes the game; a key
 #                                           tapped in the pause never reaches the game; P again goes
 #                                           on; the demo recorded plays the same game
+#   smoke.sh menu-pause ZORBLIX DATA      - P in the title menu pauses nothing: Enter after it starts
+#                                           a game, which runs
 #   smoke.sh volume ZORBLIX DATA          - the volume keys show a bar for a moment and the settings
 #                                           file keeps the volumes
 #   smoke.sh screenshot ZORBLIX DATA      - PrintScreen saves a PNG of 1280 x 960 in the pictures folder
@@ -184,13 +186,16 @@ signs_shown() { [ "$(sign_pixels "$1")" -gt 0 ]; }
 no_signs() { [ "$(sign_pixels "$1")" = 0 ]; }
 # The ticks played so far: the lines of the trace (a line as each tick comes).
 traced() { wc -l <"$work/live.jsonl"; }
+# Enter in the title menu starts a new game; waits until the maze is drawn and play runs.
+play() {
+  tap Return KeyEnter
+  wait_until '[ "$(traced)" -gt 100 ]' "" "no play after Enter in the menu${1:-}"
+}
 
 if [ "$mode" = pause ]; then
   take_focus
   to_menu
-  tap Return KeyEnter  # a new game
-  # The maze is drawn and play runs.
-  wait_until '[ "$(traced)" -gt 100 ]' "" "no play after Enter in the menu"
+  play
   timeout 5 xdotool key p 2>/dev/null
   shot_until paused1 signs_shown "no pause sign on the screen"
   ticks=$(traced)
@@ -209,6 +214,24 @@ if [ "$mode" = pause ]; then
   wait_until '[ "$(traced)" -gt '"$ticks"' ]' "" "no tick after the pause"
   [ "$(polls_with KeyLeft)" = 0 ] || fail "a key tapped in the pause reached the game: $(grep KeyLeft "$work/keys.demo")"
 fi
+
+# The title menu waits for a key anyway, and is never paused: a pause
+# there would hold the Enter that follows, and the game with it.
+if [ "$mode" = menu-pause ]; then
+  take_focus
+  to_menu
+  timeout 5 xdotool key p 2>/dev/null
+  play " after P"
+fi
+
+# A signal ends a game in play: the demo recorded holds it to its last poll.
+case $mode in
+  sigterm | sighup | sigquit)
+    take_focus
+    to_menu
+    play
+    ;;
+esac
 
 if [ "$mode" = volume ]; then
   take_focus
@@ -237,8 +260,7 @@ if [ "$mode" = kept ]; then
   to_menu
   timeout 5 xdotool key m 2>/dev/null
   wait_for_line "$settings" "^mute = yes$"
-  tap Return KeyEnter  # a new game: F5 acts in play
-  wait_until '[ "$(traced)" -gt 100 ]' "" "no play after Enter in the menu"
+  play  # F5 acts in play
   # F1, the slow speed: one step and so one poll a tick. The game switches
   # the wait in every tick whose poll saw F5, so a tap seen in an even
   # number of polls leaves it as it was, and is made again.
@@ -259,7 +281,7 @@ fi
 
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
 case $mode in
-  show-and-close | keys | alt-enter | pause | volume | screenshot | kept)
+  show-and-close | keys | alt-enter | pause | menu-pause | volume | screenshot | kept)
     timeout 5 xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null
     ;;
   sigterm | sighup | sigquit)
@@ -281,14 +303,26 @@ ended=$(now_ms)
 [ "$status" -eq 0 ] || fail "status $status after $mode"
 [ "$(tail -n 1 "$work/keys.demo")" = end ] || fail "the demo was left unfinished after $mode: $(tail -n 3 "$work/keys.demo")"
 "$game" --timedemo "$work/keys.demo" --trace "$work/replay.jsonl" >"$work/timedemo" 2>&1 || fail "the recorded demo does not play back: $(cat "$work/timedemo")"
-# The replay is the game that was played, tick for tick (the last tick may
-# be cut short on one side, by the close or by the demo's end).
-ticks=$(($(wc -l <"$work/live.jsonl") < $(wc -l <"$work/replay.jsonl") ? $(wc -l <"$work/live.jsonl") : $(wc -l <"$work/replay.jsonl")))
-if [ "$mode" = pause ]; then
-  [ "$ticks" -gt 100 ] || fail "the game was not played: $ticks ticks"
-fi
-cmp -s <(head -n "$ticks" "$work/live.jsonl") <(head -n "$ticks" "$work/replay.jsonl") ||
-  fail "the replay differs from the game played: $(diff <(head -n "$ticks" "$work/live.jsonl") <(head -n "$ticks" "$work/replay.jsonl") | head -4)"
+# The replay is the whole game that was played, tick for tick, to its last
+# tick. The demo holds every poll the live game made, and the replay plays
+# on until the first poll it does not hold. The live game ended at its next
+# pump: at a poll (which ends before it is recorded, so the replay stops
+# there too), between two ticks (the next tick polls in its first step: no
+# tick more), or at a present or a sleep after a tick's last poll. Only
+# that tick, cut short in the live game, is played to its end in the
+# replay, whose trace then has one line more. Never fewer: a demo that lost
+# its last run ends polls earlier.
+live=$(wc -l <"$work/live.jsonl")
+replayed=$(wc -l <"$work/replay.jsonl")
+case $mode in
+  pause | kept | sigterm | sighup | sigquit | menu-pause)
+    [ "$live" -gt 100 ] || fail "the game was not played: $live ticks"
+    ;;
+esac
+[ "$replayed" -ge "$live" ] && [ "$replayed" -le $((live + 1)) ] ||
+  fail "the replay played $replayed ticks of the $live played: $(diff "$work/live.jsonl" "$work/replay.jsonl" | tail -4)"
+cmp -s "$work/live.jsonl" <(head -n "$live" "$work/replay.jsonl") ||
+  fail "the replay differs from the game played: $(diff "$work/live.jsonl" <(head -n "$live" "$work/replay.jsonl") | head -4)"
 if [ "$mode" = alt-enter ]; then
   grep -q KeyEnter "$work/keys.demo" && fail "Alt+Enter reached the game as Enter: $(cat "$work/keys.demo")"
   grep -q "settings.conf:2: scale must be a whole number from 0 to 16" "$work/stderr" ||

@@ -5,6 +5,7 @@
 // Enlarging and packing a picture takes about a tenth of a second, so it is
 // done on a thread of its own: the key hands over a copy of the surface and
 // play goes on; the terminal says where the picture went once it is there.
+// Pictures taken faster than they are saved wait their turn: none is lost.
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -48,7 +49,7 @@ std::string SaveScreenshot(const Surface& surface, bool aspect, const std::strin
   scaler.Resize(image.Width, image.Height);
   scaler.Scale(surface.Data(), image.Pixels.data(), image.Width * 4);
   std::string bytes;
-  if (!EncodePng(image, bytes, error)) return {};
+  if (!EncodePng(image, bytes, error, PngPacking::Enlarged)) return {};
 
   // Named by the date and time of the key; a second one in the same second
   // gets a number. A picture already there is never replaced, even one
@@ -99,9 +100,13 @@ void ScreenshotSaverCloser::operator()(ScreenshotSaver* saver) const {
 
 namespace {
 
-// Pictures waiting to be saved, at 256 KB each: a player pressing the key
-// as fast as he can for a few seconds on a busy machine loses none.
-constexpr std::size_t MostWaiting = 16;
+// Pictures waiting to be saved. Each is a copy of the 320 x 200 surface,
+// 256 KB, so the queue never holds more than 64 MB. On a machine so busy
+// that only three pictures a second are saved, a player pressing the key
+// ten times a second keeps pressing for more than half a minute before one
+// is refused: no player reaches it, but a stuck key or a program pressing
+// it for him cannot take all the memory.
+constexpr std::size_t MostWaiting = 256;
 
 void SaveShots(ScreenshotSaver& saver) {
   // Play comes first: on a busy machine the saving waits, not the game.

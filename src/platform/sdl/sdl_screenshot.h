@@ -22,6 +22,7 @@ struct ScreenshotSaverCloser {
 };
 std::unique_ptr<ScreenshotSaver, ScreenshotSaverCloser> OpenScreenshots();
 // Hands a copy of the picture over and returns at once; the terminal is
-// told where it went once it is saved (or why it was not). With many
-// still waiting, the picture is not taken, said so.
+// told where it went once it is saved (or why it was not). Pictures taken
+// faster than they are saved wait their turn; only with more waiting than
+// any player can take (256, 64 MB) is one refused, said so.
 void QueueScreenshot(ScreenshotSaver& saver, const Surface& surface, bool aspect);
