@@ -5,11 +5,17 @@
 // column of the one table; the page gets the table from the program.
 #pragma once
 
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
 
 enum class PortCommand { ToGame, Close, FullScreen, Pause, MusicDown, MusicUp, EffectsDown, EffectsUp, Mute, Screenshot };
+// The commands as the page names them, in PortCommand's order.
+constexpr const char* PortCommandNames[] = {"toGame", "close", "fullScreen", "pause", "musicDown",
+                                            "musicUp", "effectsDown", "effectsUp", "mute", "screenshot"};
+constexpr int PortCommandCount = static_cast<int>(std::size(PortCommandNames));
+static_assert(PortCommandCount == static_cast<int>(PortCommand::Screenshot) + 1, "a name for every command");
 
 // The modifier a port key needs. Any: whatever modifiers are held (but on
 // the page not Ctrl or Meta, which belong to the browser).

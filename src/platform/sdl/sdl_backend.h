@@ -1,8 +1,8 @@
 // The SDL2 backend: the window, the keyboard, waves through SDL2_mixer,
-// MIDI music through FluidSynth, and the pacing of the game timer. Its
-// devices have a file and a header each (sdl_video, sdl_keys, sdl_pad,
-// sdl_audio, sdl_music, sdl_scale, sdl_screenshot); sdl_port.h ties them
-// together.
+// MIDI music through FluidSynth, under the port's session, which keeps the
+// game timer and the port's rules. Its parts have a file and a header each
+// (sdl_video, sdl_keys, sdl_pad, sdl_audio, sdl_music, sdl_scale,
+// sdl_screenshot); sdl_device.h ties them together.
 #pragma once
 
 #include <functional>

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/sdl/sdl_port.h"
+#include "platform/sdl/sdl_device.h"
 #include "platform/tell.h"
 
 namespace {

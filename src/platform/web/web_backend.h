@@ -1,9 +1,10 @@
 // The web backend: the game in a browser page, built with emscripten. The
 // page's script (web/zorblix.js) owns the canvas, the keyboard, Web Audio
 // and the SoundFont synthesiser; this side hands it frames, sounds and
-// music, is told of the keys as they go down and up, decides what the
-// port's keys do, and waits through Asyncify, so the game's own loops and
-// sleeps run unchanged.
+// music, is told of the keys as they go down and up, passes them and the
+// port's keys to the port's session (platform/port_session.h), which
+// decides what they do, and waits through Asyncify, so the game's own
+// loops and sleeps run unchanged.
 #pragma once
 
 #include <memory>

@@ -1,12 +1,14 @@
-// The SDL2 backend's state record. Its routines lie in a file per family:
-//   sdl_backend.cpp  opening and closing, the picture, the keys polled, the sounds
-//   sdl_events.cpp   the event pump, the ending signals and the port's keys
-//   sdl_pause.cpp    the pause, and the port's signs over the picture
-//   sdl_clock.cpp    the sleeps, the title menu's rest and the game timer
+// The desktop under the port's session (platform/port_session.h): the
+// window, the keyboard and the controllers, the sounds and the music, the
+// monotonic clock. The session decides the pause, the taps, the waits and
+// the volumes; this device shows, sounds, keeps the player's settings and
+// says what happened. Its routines lie in a file per family:
+//   sdl_backend.cpp  opening and closing, the picture and its signs, the keys held, the sounds, the settings
+//   sdl_events.cpp   the event pump, the ending signals, the port's keys, the clock
 //   sdl_stats.cpp    what ZORBLIX_STATS measures
 // Closing the window, Alt+F4, Ctrl+C in the window, SIGINT, SIGTERM, SIGHUP
-// or SIGQUIT are seen at the next pump, and a pump happens at least every
-// 10 ms while the game waits, sleeps or busy-polls the keys.
+// or SIGQUIT are seen at the next pump, and the session pumps at least
+// every 10 ms while the game waits, sleeps or busy-polls the keys.
 #pragma once
 
 #include <SDL.h>
@@ -20,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_mode.h"
+#include "platform/port_session.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keys.h"
@@ -28,11 +30,7 @@
 #include "platform/sdl/sdl_pad.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_video.h"
-#include "platform/tap_latch.h"
-#include "platform/tick_rhythm.h"
 
-constexpr std::int64_t Millisecond = 1'000'000;      // in nanoseconds
-constexpr std::int64_t PumpSlice = 10 * Millisecond;  // the longest stretch without a look at the events
 // A drag of the window sends a size at every step; the size it comes to rest at
 // is written to the settings once it has stood this long, not at each step.
 constexpr std::int64_t DragSettles = 500 * Millisecond;
@@ -77,42 +75,45 @@ struct SdlStats {
 std::unique_ptr<SdlStats> OpenStats();
 void PrintStats(const SdlStats& stats, const SdlVideo& video, SdlMusic& music);
 
-class SdlBackend final : public Backend {
+class SdlDevice final : public PortDevice {
  public:
-  explicit SdlBackend(const SdlOptions& options);
-  ~SdlBackend() override;
+  explicit SdlDevice(const SdlOptions& options);
+  ~SdlDevice() override;
 
-  void Present(const Surface& surface, bool waitForVBlank) override;
-  InputStates PollInput(std::span<const KeyBinding> keyMap) override;
-  void WaitForInput() override;
+  // sdl_events.cpp
+  std::int64_t NowNs() override { return ::NowNs(); }
+  void WaitUntil(std::int64_t ns) override;
+  void RestUntil(std::int64_t ns) override;
+  void Pump(std::vector<PortEvent>& events) override;
+
+  // sdl_backend.cpp
+  bool Focused() override;
+  InputStates Held(std::span<const KeyBinding> keyMap) override;
+  InputStates StatesOfKey(int scancode, std::span<const KeyBinding> keyMap) override;
+  void Present(const Surface& picture, const PortSigns& signs, bool waitForVBlank) override;
+  void ShowSigns(const Surface* picture, const PortSigns& signs) override;
+  void Pause(bool paused) override;
+  void VolumesChanged(const Volumes& volumes) override;
+  void Carry(PortCommand command, const Surface* picture) override;
+  void TickLate(std::int64_t ns) override;
   void PlayWave(int wave) override;
   void PlayMusic(const std::string& file) override;
   void StopMusic() override;
   void CloseMusic() override;
-  void Sleep(int ms) override;
   void ShowCursor(bool show) override;
-  void WaitForNextTick() override;
   std::uint64_t ClockMs() override;
   void ShowError(const std::string& message) override;
 
  private:
   // sdl_events.cpp
-  void Pump();
-  void Handle(const SDL_Event& event);
-  void KeyDown(const SDL_KeyboardEvent& key);
-  void VolumeKey(PortCommand command);
+  void Handle(const SDL_Event& event, std::vector<PortEvent>& events);
+  void KeyDown(const SDL_KeyboardEvent& key, std::vector<PortEvent>& events);
+  // sdl_backend.cpp
+  void Show(const Surface& picture, const PortSigns& signs);
   void ApplyVolumes();
-  void TakeScreenshot();
   void KeepVSync();
-  void Changed();
   void KeepDraggedSize();
-  // sdl_pause.cpp
-  void TogglePause();
-  void Show();
-  void HideBarWhenDue();
-  std::int64_t RestWhilePaused();
-  // sdl_clock.cpp
-  std::int64_t WaitUntil(std::int64_t end);
+  void Changed();
 
   SdlOptions options_;
   SdlLibrary library_;
@@ -121,22 +122,12 @@ class SdlBackend final : public Backend {
   std::unique_ptr<SdlSound, SdlSoundCloser> sound_;
   std::unique_ptr<SdlMusic, SdlMusicCloser> music_;
   std::unique_ptr<SdlPads, SdlPadsCloser> pads_;
-  TickRhythm rhythm_;
-  bool closing_ = false;
-  enum class Pause { None, ByKey, ByFocus };
-  Pause paused_ = Pause::None;
-  GameMode mode_;
-  std::int64_t barUntil_ = 0;           // the volume bar shows until then (0: it does not)
-  const char* barLabel_ = "";
-  int barPercent_ = 0;
-  const Surface* shown_ = nullptr;      // the game's surface, as last presented
   bool startVSync_ = false;             // the setting at the start, which the game's F5 switches from
   bool vsync_ = false;                  // whether the picture waits for the vertical blank now
-  std::int64_t sizeSettlesAt_ = 0;     // a dragged size is kept once the drag has rested (0: none to keep)
+  std::int64_t sizeSettlesAt_ = 0;      // a dragged size is kept once the drag has rested (0: none to keep)
   bool vsyncKeyPressed_ = false;        // the player pressed F5 since its switch was last kept
   Surface overlaid_;                    // the copy that carries the port's signs
   std::span<const KeyBinding> keyMap_;  // as the game's polls give it
-  TapLatch taps_;
   std::bitset<SDL_NUM_SCANCODES> withheld_;  // the port's keys, held: the game does not see them
   std::vector<Uint8> held_;                  // the keyboard as the game sees it
   std::unique_ptr<SdlStats> stats_;
