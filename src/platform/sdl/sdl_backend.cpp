@@ -86,6 +86,8 @@ void SdlBackend::PlayMusic(const std::string& file) {
 void SdlBackend::StopMusic() { StopMidi(*music_); }
 void SdlBackend::CloseMusic() { CloseMidi(*music_); }
 void SdlBackend::ShowCursor(bool show) { ShowPointer(*video_, show); }
+// A named SoundFont that fails to load ends the run at the next call after the loader knows.
+bool SdlBackend::Settled() { return !MusicLoading(*music_); }
 
 void SdlBackend::ShowError(const std::string& message) {
   std::cerr << message << '\n';

@@ -94,6 +94,7 @@ class SdlBackend final : public Backend {
   void WaitForNextTick() override;
   std::uint64_t ClockMs() override;
   void ShowError(const std::string& message) override;
+  bool Settled() override;
 
  private:
   // sdl_events.cpp
