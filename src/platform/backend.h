@@ -43,4 +43,8 @@ class Backend {
   virtual std::uint64_t ClockMs() = 0;
   // Tells the player about an error that stops the program.
   virtual void ShowError(const std::string& message) = 0;
+  // False while something the backend sets up in the background may yet
+  // stop the program (the music's SoundFont still loading): until then the
+  // game has not really started.
+  virtual bool Settled() { return true; }
 };

@@ -103,6 +103,8 @@ class PortDevice {
   virtual void ShowCursor(bool show) = 0;
   virtual std::uint64_t ClockMs() = 0;
   virtual void ShowError(const std::string& message) = 0;
+  // False while something set up in the background may yet stop the program.
+  virtual bool Settled() { return true; }
 };
 
 class PortSession final : public Backend {
@@ -121,6 +123,7 @@ class PortSession final : public Backend {
   void WaitForNextTick() override;
   std::uint64_t ClockMs() override { return device_->ClockMs(); }
   void ShowError(const std::string& message) override { device_->ShowError(message); }
+  bool Settled() override { return device_->Settled(); }
 
   // An event of the device's, whenever it comes; never throws (a close or a
   // failure is thrown from the game's next wait or poll). Returns false for

@@ -252,32 +252,122 @@ UserFileLock::~UserFileLock() {
   if (fd_ >= 0) close(fd_);  // which lets the lock go
 }
 
+namespace {
+
+// Names under /dev and /proc are the system's: /dev/stdout leads to
+// whatever the program's output is (a file the shell has just made, a
+// pipe), and is written there, never replaced.
+bool IsSystemName(const std::string& path) { return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0; }
+
+// A new temporary file beside target with old's mode and owner; its
+// descriptor, or -1 with errno set.
+int OpenTemporary(const std::string& target, const struct stat& old, std::string& temporary) {
+  static std::atomic<unsigned> count{0};
+  for (int tries = 0; tries < 100; ++tries) {
+    temporary = target + std::string(TemporaryMark) + std::to_string(getpid()) + "-" + std::to_string(count++);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd >= 0 && ((fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) || fchmod(fd, old.st_mode & 07777) != 0)) {
+      const int why = errno;
+      close(fd);
+      unlink(temporary.c_str());
+      errno = why;
+      return -1;
+    }
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// A file's place once its links are followed, for comparing names of files not there yet.
+std::filesystem::path Resolved(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(LinkTarget(path), ec);
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(full, ec);
+  return ec ? full.lexically_normal() : resolved;
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+  if (fd_ < 0) return;
+  if (temporary_.empty())
+    Flush();
+  else
+    unlink(temporary_.c_str());  // the run ended before the game started
+  close(fd_);
+}
+
 bool OutputFile::Open(const std::string& path) {
   path_ = path;
-  // A pipe that nothing reads would hold the program in open() for good:
-  // a look without waiting first refuses it, before any window opens.
-  const int probe = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CREAT | O_CLOEXEC, 0666);
-  if (probe < 0 && errno == ENXIO) {
-    error_ = "cannot write " + ShownPath(path) + " (it is a pipe that nothing reads)";
+  const auto refuse = [&](const std::string& why) {
+    error_ = "cannot write " + ShownPath(path) + " (" + why + ")";
     return false;
+  };
+  struct stat old {};
+  const bool exists = stat(path.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) return refuse(std::strerror(EISDIR));
+  if ((exists && !S_ISREG(old.st_mode)) || IsSystemName(path)) {
+    // A pipe that nothing reads would hold the program in open() for good:
+    // opened without waiting, it is refused before any window opens. It is
+    // opened once only: a second open would come after a close that can
+    // end the reader, and then wait for good.
+    fd_ = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) return refuse(errno == ENXIO ? "it is a pipe that nothing reads" : std::strerror(errno));
+    // The writes wait for a slow reader, as writes to a file do.
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    return true;
   }
-  if (probe >= 0) close(probe);
-  errno = 0;
-  out_.open(path, std::ios::binary | std::ios::trunc);
-  if (!out_) error_ = "cannot write " + ShownPath(path) + " (" + (errno ? std::strerror(errno) : "cannot be opened") + ")";
+  // A name that is free is taken at once: nothing the player had is lost.
+  target_ = LinkTarget(path);
+  fd_ = open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0 && errno == EEXIST) {
+    // What an earlier run killed before its game started left beside it goes first.
+    RemoveStaleTemporaries(FolderOf(target_), std::filesystem::path(target_).filename().string());
+    fd_ = OpenTemporary(target_, old, temporary_);
+  }
+  if (fd_ < 0) return refuse(std::strerror(errno));
+  return true;
+}
+
+bool OutputFile::Place() {
+  if (fd_ >= 0 && !temporary_.empty()) {
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      Failed(errno);
+      unlink(temporary_.c_str());
+      close(fd_);
+      fd_ = -1;
+    }
+    temporary_.clear();
+  }
   return error_.empty();
 }
 
-bool OutputFile::Check() {
-  // The failed write has just set errno: the reason is taken at once.
-  if (!out_ && error_.empty())
-    error_ = ShownPath(path_) + " could not be written fully (" + (errno ? std::strerror(errno) : "write error") + ")";
-  return error_.empty();
+void OutputFile::Failed(int number) {
+  if (error_.empty()) error_ = ShownPath(path_) + " could not be written fully (" + std::strerror(number) + ")";
+  pending_.clear();
+}
+
+void OutputFile::Write(std::string_view bytes) {
+  if (fd_ < 0 || !error_.empty()) return;
+  pending_ += bytes;
+  if (pending_.size() >= (1 << 16)) Flush();
 }
 
 bool OutputFile::Flush() {
-  out_.flush();
-  return Check();
+  if (fd_ >= 0 && error_.empty() && !pending_.empty()) {
+    if (const int why = WriteAll(fd_, pending_)) Failed(why);
+    pending_.clear();
+  }
+  return error_.empty();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat one {}, other {};
+  const bool oneIs = stat(a.c_str(), &one) == 0, otherIs = stat(b.c_str(), &other) == 0;
+  if (oneIs && otherIs) return one.st_dev == other.st_dev && one.st_ino == other.st_ino && !S_ISCHR(one.st_mode);
+  return !oneIs && !otherIs && Resolved(a) == Resolved(b);
 }
 
 bool TellWriteErrors(std::initializer_list<std::string> errors) {

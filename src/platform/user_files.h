@@ -94,29 +94,49 @@ class UserFileLock {
   int fd_ = -1;
 };
 
-#include <fstream>
 #include <initializer_list>
 
-// A file written for the player — a demo, a trace. A write that fails (a
-// full disk, /dev/full) does not stop play: the first failure is kept with
-// the system's reason, and the program tells it after the game.
+// A file written for the player while the game runs — a demo, a trace. It
+// never costs the player a file: one that stands under the name already is
+// written anew under a temporary name beside it (NAME.part-PID-N) and takes
+// its place only once the game has really started (Place), so a run that
+// cannot start leaves it as it was. A name that is free is taken at once;
+// a pipe, a terminal, /dev/null or /dev/stdout is written directly. A write
+// that fails (a full disk, /dev/full, a pipe whose reader has gone) does
+// not stop play: the first failure is kept with the system's reason, the
+// rest of the file is left out, and the program tells it after the game.
 class OutputFile {
  public:
-  // Opens path, emptying it; false with the reason in Error() if it cannot.
-  // A pipe that nothing reads is refused at once instead of waited for.
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  // Writes what is kept back; a file never put in place is removed.
+  ~OutputFile();
+  // False with the reason in Error() if path cannot be written. A pipe that
+  // nothing reads is refused at once instead of waited for.
   bool Open(const std::string& path);
-  std::ostream& Stream() { return out_; }
-  bool IsOpen() const { return out_.is_open(); }
-  // Call after writing: notes the first failure. False once one happened.
-  bool Check();
-  bool Flush();
+  // Puts the file in place of the one the player had: writing goes on
+  // into it, so a game killed later still leaves what it wrote.
+  bool Place();
+  // Bytes are kept back until Flush, or until a good many have gathered.
+  void Write(std::string_view bytes);
+  bool Flush();  // false once a write has failed
+  bool IsOpen() const { return fd_ >= 0; }
   // "" while every write went through; else what could not be written and why.
   const std::string& Error() const { return error_; }
 
  private:
-  std::ofstream out_;
-  std::string path_, error_;
+  void Failed(int number);
+  int fd_ = -1;
+  std::string path_, target_, temporary_, pending_, error_;
 };
+
+// Whether two files named on the command line are one: the same file
+// through another path, a link or a hard link (the same device and inode
+// when it exists, the same place once links are followed when not). A
+// character device (/dev/null, a terminal) is never one here: it takes
+// anything written to it without mixing a file up.
+bool SameFile(const std::string& a, const std::string& b);
 
 // After the game: tells every write error that is not "" (a demo or trace
 // written only in part). True if there was one.

@@ -109,9 +109,9 @@ Demo LoadDemo(const std::string& path) {
   return ParseDemo(text, path);
 }
 
-RecordingBackend::RecordingBackend(Backend& inner, OutputFile out, std::uint64_t seed, double tickMs)
-    : ForwardingBackend(inner), out_(std::move(out)) {
-  out_.Stream() << DemoHeader(seed, tickMs);
+RecordingBackend::RecordingBackend(Backend& inner, OutputFile& out, std::uint64_t seed, double tickMs)
+    : ForwardingBackend(inner), out_(out) {
+  out_.Write(DemoHeader(seed, tickMs));
   out_.Flush();
 }
 
@@ -119,7 +119,7 @@ RecordingBackend::~RecordingBackend() { Finish(); }
 
 void RecordingBackend::WriteRun() {
   if (run_.Polls == 0) return;
-  out_.Stream() << RunLine(run_);
+  out_.Write(RunLine(run_));
   out_.Flush();
 }
 
@@ -127,7 +127,7 @@ void RecordingBackend::Finish() {
   if (finished_) return;
   finished_ = true;
   WriteRun();
-  out_.Stream() << "end\n";
+  out_.Write("end\n");
   out_.Flush();
 }
 

@@ -65,6 +65,7 @@ class ForwardingBackend : public Backend {
   void WaitForNextTick() override { inner_.WaitForNextTick(); }
   std::uint64_t ClockMs() override { return inner_.ClockMs(); }
   void ShowError(const std::string& message) override { inner_.ShowError(message); }
+  bool Settled() override { return inner_.Settled(); }
 
  protected:
   Backend& inner_;
@@ -73,22 +74,21 @@ class ForwardingBackend : public Backend {
 // Records the states of every poll while forwarding everything to the
 // backend under it. Each finished run is written at once; Finish writes the
 // last run and the end mark, also when the program ends by a closed window
-// or a signal. A write that fails does not stop play; WriteError tells it
-// after the game.
+// or a signal. A write that fails does not stop play; the file's Error()
+// tells it after the game.
 class RecordingBackend : public ForwardingBackend {
  public:
-  // out is open already: the demo's file is opened before any window.
-  RecordingBackend(Backend& inner, OutputFile out, std::uint64_t seed, double tickMs);
+  // out is open already: the demo's file is opened before any window. The
+  // caller keeps it, and puts it in place once the game has started.
+  RecordingBackend(Backend& inner, OutputFile& out, std::uint64_t seed, double tickMs);
   ~RecordingBackend() override;
   void Finish();
   InputStates PollInput(std::span<const KeyBinding> keyMap) override;
-  // "" when the whole demo was written; else what failed and why.
-  const std::string& WriteError() const { return out_.Error(); }
 
  private:
   void WriteRun();
 
-  OutputFile out_;
+  OutputFile& out_;
   KeyRun run_{0, {}};
   bool finished_ = false;
 };

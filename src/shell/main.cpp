@@ -1,5 +1,6 @@
 // The desktop's entry: reads the settings file and the command line, and
 // runs the game (shell/run.cpp) in a window, or headless.
+#include <csignal>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_music.h"
 #include "platform/tell.h"
+#include "platform/user_files.h"
 #include "shell/data_folder.h"
 #include "shell/run.h"
 #include "shell/settings.h"
@@ -129,6 +131,16 @@ int ParseOptions(int argc, char** argv, Options& o) {
     Tell("--record, --play and --timedemo exclude each other");
     return kRefused;
   }
+  // A file written twice at once mixes both up, and one read and written is
+  // lost: each file written needs a name of its own.
+  const std::pair<std::string_view, const std::string*> files[] = {
+      {"--record", &o.Run.Record}, {"--play", &o.Run.Play}, {"--timedemo", &o.Run.TimeDemo}};
+  for (const auto& [option, path] : files)
+    if (!path->empty() && !o.Run.Trace.empty() && SameFile(*path, o.Run.Trace)) {
+      Tell("--trace " + o.Run.Trace + " is the same file as " + std::string(option) + " " + *path +
+           ": each needs a file of its own");
+      return kRefused;
+    }
   o.Run.TickMs = o.Sdl.TickMs;
   return -1;
 }
@@ -162,6 +174,9 @@ std::string FindData(const std::string& named) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A trace or demo into a pipe whose reader has gone fails to be written
+  // (and is told after the game) instead of ending the program at once.
+  std::signal(SIGPIPE, SIG_IGN);
   Options options;
   const std::string settingsPath = SettingsPath();
   const SettingsRead settings = settingsPath.empty() ? SettingsRead{} : ReadSettings(settingsPath);

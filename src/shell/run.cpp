@@ -22,6 +22,23 @@ void PrintTimeDemo(long long ticks, double seconds, std::uint64_t hash) {
               seconds > 0 ? ticks / seconds : 0.0, static_cast<unsigned long long>(hash));
 }
 
+// Calls started once, at the first poll that the game gets from a backend
+// that had settled before it (a SoundFont that cannot be loaded ends the
+// run at that poll at the latest): from there on the game has really started.
+class StartingBackend : public ForwardingBackend {
+ public:
+  StartingBackend(Backend& inner, std::function<void()> started) : ForwardingBackend(inner), started_(std::move(started)) {}
+  InputStates PollInput(std::span<const KeyBinding> keyMap) override {
+    const bool settled = inner_.Settled();
+    const InputStates states = inner_.PollInput(keyMap);
+    if (settled && started_) std::exchange(started_, nullptr)();
+    return states;
+  }
+
+ private:
+  std::function<void()> started_;
+};
+
 }  // namespace
 
 int RunGame(RunOptions options, const RunHooks& hooks) {
@@ -51,7 +68,10 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
   if (data.empty()) return kCannotGoOn;
 
   // The files the program writes are opened before any window: one that
-  // cannot be (a pipe that nothing reads, a folder) stops it at once.
+  // cannot be (a pipe that nothing reads, a folder) stops it at once. Those
+  // the player has under the names stay as they were until the game has
+  // started: a run that cannot start (no display, a SoundFont that does not
+  // load, a broken level file) costs nothing.
   OutputFile record, trace;
   for (auto [file, path] : {std::pair{&record, &options.Record}, std::pair{&trace, &options.Trace}})
     if (!path->empty() && !file->Open(*path)) {
@@ -82,13 +102,16 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
   std::unique_ptr<Backend> wrapper;
   if (!options.Record.empty()) {
     if (!options.Seed) options.Seed = base->ClockMs();
-    wrapper = std::make_unique<RecordingBackend>(*base, std::move(record), *options.Seed, options.TickMs);
+    wrapper = std::make_unique<RecordingBackend>(*base, record, *options.Seed, options.TickMs);
   } else if (!options.Play.empty() && !headless) {
     wrapper = std::make_unique<PlaybackBackend>(*base, demo.Runs);
   }
-  Backend& backend = wrapper ? *wrapper : *base;
-
   auto* recorder = dynamic_cast<RecordingBackend*>(wrapper.get());
+  StartingBackend backend(wrapper ? *wrapper : *base, [&] {
+    record.Place();
+    trace.Place();
+  });
+
   // The demo's end and the trace's last lines are written before anything
   // can stop the program for good (a signal during the error message box).
   auto finishFiles = [&] {
@@ -119,13 +142,10 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
     if (trace.IsOpen() || hooks.AfterTick)
       afterTick = [&](long long tick) {
         if (trace.IsOpen()) {
-          trace.Stream() << TraceLine(*game, tick) << '\n';
+          trace.Write(TraceLine(*game, tick) + '\n');
           // Played in real time, a line is written as its tick comes, so the
           // trace can be followed while the game runs; headless, in blocks.
-          if (headless)
-            trace.Check();
-          else
-            trace.Flush();
+          if (!headless) trace.Flush();
         }
         if (hooks.AfterTick) hooks.AfterTick(tick);
       };
@@ -154,7 +174,7 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
     if (hooks.TimeDemoDone) hooks.TimeDemoDone(ticks, seconds, hash);
   }
   // A demo or trace that could not be written fully is no success.
-  if (TellWriteErrors({recorder ? recorder->WriteError() : std::string(), trace.Error()}) && status == 0)
+  if (TellWriteErrors({record.Error(), trace.Error()}) && status == 0)
     status = kCannotGoOn;
   return status;
 }

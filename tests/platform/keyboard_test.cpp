@@ -80,7 +80,7 @@ TEST(TapLatch, ADemoRecordsTheTapAsTheGameSawIt) {
   {
     OutputFile out;
     ASSERT_TRUE(out.Open(path.string())) << out.Error();
-    RecordingBackend recorder(keyboard, std::move(out), 7, 15.625);
+    RecordingBackend recorder(keyboard, out, 7, 15.625);
     recorder.PollInput(KeyMap());
     keyboard.PressKeys(Keys({KeyEnter}));
     keyboard.ReleaseKeys(Keys({KeyEnter}));

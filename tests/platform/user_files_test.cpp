@@ -1,8 +1,12 @@
 // The files the player can replace: what stands under their names is read
 // only when it is a regular file of a sane size, and a write that fails is
 // told with its reason.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_faults.h"
@@ -204,21 +209,131 @@ TEST_F(UserFiles, ReadsOnlyRegularFilesWithinTheLimit) {
 TEST_F(UserFiles, AFullDiskIsToldWithItsReasonAfterTheWrites) {
   OutputFile full;
   ASSERT_TRUE(full.Open("/dev/full")) << full.Error();
-  full.Stream() << "a line\n";
+  full.Write("a line\n");
   EXPECT_FALSE(full.Flush());
-  full.Stream() << "more\n";
-  full.Check();
+  full.Write("more\n");
+  full.Flush();
   EXPECT_EQ(full.Error(), "/dev/full could not be written fully (No space left on device)");
 
   OutputFile good;
   ASSERT_TRUE(good.Open((dir_ / "good.txt").string()));
-  good.Stream() << "a line\n";
+  good.Write("a line\n");
   EXPECT_TRUE(good.Flush());
   EXPECT_EQ(good.Error(), "");
 
   OutputFile folder;
   EXPECT_FALSE(folder.Open(dir_.string()));
   EXPECT_NE(folder.Error().find("cannot write " + dir_.string()), std::string::npos) << folder.Error();
+}
+
+// A demo or trace written over one the player has: the old file stays
+// whole, under its name, until the game has started (Place); a run that
+// ends before leaves it and nothing else. A free name is taken at once.
+TEST_F(UserFiles, AnOutputFileReplacesTheOldOneOnlyOncePlaced) {
+  const std::string keep = Write("keep.demo", "mine\n");
+  chmod(keep.c_str(), 0640);
+  {
+    OutputFile cut;
+    ASSERT_TRUE(cut.Open(keep)) << cut.Error();
+    cut.Write("a run that never starts\n");
+    EXPECT_TRUE(cut.Flush());
+    EXPECT_EQ(Read("keep.demo"), "mine\n");
+  }
+  EXPECT_EQ(Read("keep.demo"), "mine\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"keep.demo"}));
+
+  fs::create_symlink("keep.demo", dir_ / "link.demo");
+  OutputFile played;
+  ASSERT_TRUE(played.Open((dir_ / "link.demo").string())) << played.Error();
+  played.Write("new\n");
+  played.Flush();
+  EXPECT_EQ(Read("keep.demo"), "mine\n");
+  EXPECT_TRUE(played.Place());
+  // Written on through the same descriptor: a game killed now leaves all of it.
+  played.Write("more\n");
+  EXPECT_TRUE(played.Flush());
+  EXPECT_EQ(Read("keep.demo"), "new\nmore\n");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.demo"));
+  struct stat info {};
+  ASSERT_EQ(stat(keep.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"keep.demo", "link.demo"}));
+
+  OutputFile fresh;
+  ASSERT_TRUE(fresh.Open((dir_ / "fresh.jsonl").string())) << fresh.Error();
+  fresh.Write("{}\n");
+  fresh.Flush();
+  EXPECT_EQ(Read("fresh.jsonl"), "{}\n");
+}
+
+// Two names on the command line that are one file, however named.
+TEST_F(UserFiles, SameFileSeesThroughPathsAndLinks) {
+  const std::string demo = Write("play.demo", "x");
+  const std::string other = Write("other.demo", "x");
+  fs::create_symlink("play.demo", dir_ / "soft.demo");
+  fs::create_hard_link(demo, dir_ / "hard.demo");
+  fs::create_symlink("new.jsonl", dir_ / "dangling.jsonl");
+  fs::create_directory(dir_ / "sub");
+  const std::string d = dir_.string();
+  const struct {
+    std::string A, B;
+    bool Same;
+  } cases[] = {
+      {demo, demo, true},
+      {demo, d + "/sub/../play.demo", true},
+      {demo, d + "/soft.demo", true},
+      {demo, d + "/hard.demo", true},
+      {d + "/new.jsonl", d + "/sub/../new.jsonl", true},  // neither there yet
+      {d + "/new.jsonl", d + "/dangling.jsonl", true},
+      {demo, other, false},
+      {d + "/new.jsonl", d + "/new.demo", false},
+      {demo, d + "/new.jsonl", false},
+      {"/dev/null", "/dev/null", false},  // takes both without mixing anything up
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameFile(c.A, c.B), c.Same) << c.A << " and " << c.B;
+}
+
+// A pipe is opened for writing once: a second open would come after a
+// close, which ends a reader that reads until the end, and then wait for
+// good for another. Its writes wait for a slow reader instead of failing.
+TEST_F(UserFiles, APipeIsOpenedOnceAndWrittenWhole) {
+  const std::string pipe = (dir_ / "pipe").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const int watch = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, pipe.c_str(), IN_OPEN | IN_CLOSE_WRITE), 0);
+  const std::string bytes(1 << 20, 'x');  // far more than the pipe holds
+  std::size_t got = 0;
+  std::thread slow;
+  {
+    OutputFile out;
+    ASSERT_TRUE(out.Open(pipe)) << out.Error();
+    int opens = 0, closes = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+      for (char* at = events; at < events + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len) {
+        opens += (reinterpret_cast<inotify_event*>(at)->mask & IN_OPEN) != 0;
+        closes += (reinterpret_cast<inotify_event*>(at)->mask & IN_CLOSE_WRITE) != 0;
+      }
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(closes, 0) << "the reader was left at the end of the pipe";
+    fcntl(reader, F_SETFL, 0);
+    slow = std::thread([&] {
+      // Not a byte is read before the pipe is full: the writer has to wait for the reader.
+      const int size = fcntl(reader, F_GETPIPE_SZ);
+      for (int queued = 0; ioctl(reader, FIONREAD, &queued) == 0 && queued < size;) std::this_thread::yield();
+      char piece[4096];
+      for (ssize_t n; got < bytes.size() && (n = read(reader, piece, sizeof piece)) > 0;) got += static_cast<std::size_t>(n);
+    });
+    out.Write(bytes);
+    EXPECT_TRUE(out.Flush()) << out.Error();
+  }
+  slow.join();  // the reader sees the end once the file is closed
+  EXPECT_EQ(got, bytes.size());
+  close(watch);
+  close(reader);
 }
 
 }  // namespace

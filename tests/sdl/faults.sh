@@ -10,6 +10,8 @@
 #   level-zero      level2.inc is a link to /dev/zero         SIGTERM at the error box  1       silent: nothing began
 #   level-endless   level3.inc has a line of 4 MB, no end     SIGTERM at the error box  1       silent: nothing began
 #   empty-names     --record "", --trace "", --play "", --timedemo ""  at once       2       none: no sound device opened
+#   trace-gone      --record, --trace into a pipe whose       SIGTERM in play           1       plays on until the end
+#                   reader leaves after 3 lines
 set -u
 case_=$1
 game=$2
@@ -119,6 +121,32 @@ case $case_ in
       expect_said "Usage: zorblix"
       expect_sound none
     done
+    ;;
+  trace-gone)
+    # The reader holds the pipe open before the game opens it, and leaves
+    # after three lines of play; the game plays and records on.
+    mkfifo "$work/pipe"
+    exec 3<>"$work/pipe"
+    head -n 3 <&3 >"$work/read" &
+    reader=$!
+    exec 3>&-
+    recorded=$work/rec.demo
+    start --record "$recorded" --trace "$work/pipe"
+    wait_for_window
+    take_focus
+    to_menu
+    tap Return KeyEnter  # a new game
+    wait_until '! kill -0 $reader 2>/dev/null' "" "no play reached the pipe"
+    # Polls seen with Left and without, after the reader left: many ticks
+    # have ended since, each with a line written into no pipe.
+    while [ "$(polls_with KeyLeft)" -lt 20 ]; do tap Left KeyLeft; done
+    kill -TERM "$game_pid"
+    wait_for_end
+    expect_status 1
+    expect_said "$work/pipe could not be written fully (Broken pipe)"
+    expect_demo_end "$recorded"
+    "$game" --timedemo "$recorded" >/dev/null 2>"$work/replay" || fail "the demo does not play back: $(cat "$work/replay")"
+    expect_sound sound
     ;;
   *)
     fail "unknown case $case_"

@@ -43,3 +43,36 @@ expect_size() { wait_until "has_size $1" "" "$2: the window never took the size 
 
 # A screenshot of the window as NAME.png in the work folder.
 shot() { timeout 5 import -window "$window" "$work/$1.png" 2>/dev/null; }
+
+# How many polls the game has seen the state in, by the demo it records
+# (keys.demo in the work folder, unless $recorded names another; the demo
+# is written a run at a time, as soon as the state changes).
+polls_with() { awk -v s="$1" '$2 ~ ("(^|[+])" s "($|[+])") { n += $1 } END { print n + 0 }' "${recorded:-$work/keys.demo}"; }
+
+# Taps a key and waits until the game has seen it at a poll and let it go
+# again: the game reads the keys as they stand, and a tap is kept for the
+# next poll however short it was. A tap made before the game's very first
+# poll is lost, so one not seen for a while is made again (a second one
+# seen is harmless for the keys tapped here: Esc and Enter before play, arrows,
+# F1; F5's taps are counted by the polls that saw them).
+tap() {
+  local state=$2 before until=$(($(now_ms) + Deadline * 1000))
+  before=$(polls_with "$state")
+  while [ "$(polls_with "$state")" -le "$before" ]; do
+    [ "$(now_ms)" -lt "$until" ] || fail "the game never saw $1 as $state (waited $Deadline s)"
+    kill -0 "$game_pid" 2>/dev/null || fail "ended while waiting for $1 to be seen"
+    timeout 5 xdotool key "$1" 2>/dev/null
+    for _ in $(seq 100); do
+      [ "$(polls_with "$state")" -gt "$before" ] && break
+      sleep 0.1
+    done
+  done
+}
+
+# Esc ends the story, Esc again the opening (once more in case the story
+# took the second); the banner turns, and the menu waits.
+to_menu() {
+  tap Escape KeyEscape
+  tap Escape KeyEscape
+  tap Escape KeyEscape
+}

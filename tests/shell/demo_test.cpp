@@ -111,7 +111,7 @@ TEST(Demo, RecordedRunPlaysBackToTheSameState) {
     inner.SetKeyScript(script.Runs, true);
     OutputFile out;
     ASSERT_TRUE(out.Open(path)) << out.Error();
-    RecordingBackend recorder(inner, std::move(out), 42, 15.625);
+    RecordingBackend recorder(inner, out, 42, 15.625);
     Game g(recorder);
     g.SeedFixed = true;
     g.FixedSeed = 42;

@@ -10,6 +10,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/empty"
 demo=$source/bench/play.demo
+# Demos under a second name: a link, a hard link (each its own, so that a case that
+# wrongly writes one leaves the next case's whole).
+cp "$demo" "$work/mine.demo" && ln -s mine.demo "$work/soft.demo"
+cp "$demo" "$work/ours.demo" && ln "$work/ours.demo" "$work/hard.demo"
 failed=0
 while IFS='|' read -r expected args; do
   [ -n "$expected" ] || continue
@@ -26,6 +30,11 @@ done <<EOF_CASES
 2|--scale 0
 2|--record "$work/a.demo" --play "$demo"
 2|--timedemo "$source/tests/shell/fixtures/unknown-state.demo"
+2|--headless --data "$source/data" --record "$work/one" --trace "$work/one"
+2|--headless --data "$source/data" --record "$work/one" --trace "$work/empty/../one"
+2|--timedemo "$work/mine.demo" --data "$source/data" --trace "$work/soft.demo"
+2|--headless --play "$work/ours.demo" --data "$source/data" --trace "$work/hard.demo"
+0|--headless --data "$source/data" --record /dev/null --trace /dev/null
 1|--headless --data "$work/empty"
 1|--headless --data "$source/data" --record "$work/missing/a.demo"
 1|--headless --data "$source/data" --trace "$work/missing/a.jsonl"

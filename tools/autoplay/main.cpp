@@ -294,13 +294,14 @@ int main(int argc, char** argv) {
   BotBackend botBackend(headless, o);
   botBackend.StopAtTick = static_cast<long long>(o.Minutes * 60000.0 / TickMs + 0.5);
   OutputFile out, trace;
+  // The playtest starts at once: its files take their names as they open.
   for (auto [file, path] : {std::pair{&out, &o.Out}, std::pair{&trace, &o.Trace}})
-    if (!path->empty() && !file->Open(*path)) {
+    if (!path->empty() && (!file->Open(*path) || !file->Place())) {
       Tell(file->Error());
       return 2;
     }
   std::unique_ptr<RecordingBackend> recorder;
-  if (!o.Out.empty()) recorder = std::make_unique<RecordingBackend>(botBackend, std::move(out), o.Seed, TickMs);
+  if (!o.Out.empty()) recorder = std::make_unique<RecordingBackend>(botBackend, out, o.Seed, TickMs);
   Backend& backend = recorder ? static_cast<Backend&>(*recorder) : botBackend;
 
 
@@ -327,8 +328,7 @@ int main(int argc, char** argv) {
       }
       watch.AfterTick(g, headless.Ticks);
       if (trace.IsOpen()) {
-        trace.Stream() << TraceLine(g, headless.Ticks) << '\n';
-        trace.Check();
+        trace.Write(TraceLine(g, headless.Ticks) + '\n');
       }
       // After the victory a playtest has seen every level.
       if (o.Lives > 0 && g.GameWon == 1) botBackend.StopNow = true;
@@ -342,7 +342,7 @@ int main(int argc, char** argv) {
   if (recorder) recorder->Finish();
   if (trace.IsOpen()) trace.Flush();
   // A demo or trace that could not be written fully is no success.
-  if (TellWriteErrors({recorder ? recorder->WriteError() : std::string(), trace.Error()}) && status == 0)
+  if (TellWriteErrors({out.Error(), trace.Error()}) && status == 0)
     status = 1;
 
   const long long ticks = headless.Ticks;

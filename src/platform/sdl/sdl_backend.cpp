@@ -139,6 +139,8 @@ void SdlDevice::StopMusic() { StopMidi(*music_); }
 void SdlDevice::CloseMusic() { CloseMidi(*music_); }
 void SdlDevice::ShowCursor(bool show) { ShowPointer(*video_, show); }
 std::uint64_t SdlDevice::ClockMs() { return SDL_GetTicks64(); }
+// A named SoundFont that fails to load ends the run at the next call after the loader knows.
+bool SdlDevice::Settled() { return !MusicLoading(*music_); }
 
 void SdlDevice::ShowError(const std::string& message) {
   std::cerr << message << '\n';

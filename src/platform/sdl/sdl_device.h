@@ -103,6 +103,7 @@ class SdlDevice final : public PortDevice {
   void ShowCursor(bool show) override;
   std::uint64_t ClockMs() override;
   void ShowError(const std::string& message) override;
+  bool Settled() override;
 
  private:
   // sdl_events.cpp

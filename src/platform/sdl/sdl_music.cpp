@@ -70,6 +70,7 @@ struct SdlMusic {
   // Set, with Failure under the lock, when the SoundFont named on the
   // command line did not load: the program ends with it.
   std::atomic<bool> Failed{false};
+  std::atomic<bool> Loading{false};  // the loader runs; cleared after Failed is set
   std::string Failure;
   std::string Pending;             // a piece asked for while the SoundFont loads
   std::vector<std::uint8_t> PendingBytes;
@@ -378,7 +379,11 @@ std::unique_ptr<SdlMusic, SdlMusicCloser> OpenMusic(bool soundOpen, const SoundF
     if (const std::string why = LookOverSoundFont(places.Named, absent); !why.empty())
       throw SoundFontError("the SoundFont " + ShownPath(places.Named) + " " + why);
   m->Silent = false;
-  m->Loader = std::thread([&music = *m, order] { LoadMusic(music, order); });
+  m->Loading = true;
+  m->Loader = std::thread([&music = *m, order] {
+    LoadMusic(music, order);
+    music.Loading = false;
+  });
   return m;
 }
 
@@ -386,6 +391,8 @@ std::string MusicSoundFont(SdlMusic& m) {
   if (m.Loader.joinable()) m.Loader.join();
   return m.SoundFont;
 }
+
+bool MusicLoading(SdlMusic& m) { return m.Loading; }
 
 std::string MusicFailure(SdlMusic& m) {
   if (!m.Failed) return "";

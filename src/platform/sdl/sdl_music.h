@@ -53,6 +53,8 @@ std::string MusicSoundFont(SdlMusic& music);
 // Why the named SoundFont did not load, once the loader has found it out;
 // "" while it loads, when it did, and when none was named.
 std::string MusicFailure(SdlMusic& music);
+// Whether the SoundFont still loads; once not, MusicFailure has its answer.
+bool MusicLoading(SdlMusic& music);
 // Whether the pieces started from now on start again when they end.
 void LoopMidi(SdlMusic& music, bool loop);
 void PlayMidi(SdlMusic& music, const std::string& file);
