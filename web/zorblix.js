@@ -126,6 +126,8 @@ window.zorblixTrace = () => {
   return line ? JSON.parse(line) : null;
 };
 window.zorblixPress = press;
+// The program's tables as the page has them.
+window.zorblixPort = () => game.port;
 // How many of the game's looks at the keys have seen an input state (by name).
 window.zorblixPollsWith = (state) => (game.port && Module._zx_polls_with ? Module._zx_polls_with(game.port.states[state]) : 0);
 
