@@ -94,7 +94,7 @@ serve: web
 	node web/serve.mjs $(WEB) $(or $(PORT),8000)
 
 # The page's modules all copied, preloaded, and what they reach of the
-# program exported; make serve's server on a small folder; the page's SoundFont against
+# program exported, and what the program calls of the page given; make serve's server on a small folder; the page's SoundFont against
 # Debian's, rendered by fluidsynth; the page in Debian's Chromium,
 # headless: the title menu, level 1, and the committed demo's hash against
 # the desktop program's; then the page by touch on a phone and with a game

@@ -22,8 +22,8 @@ export const store = (key, value) => {
   } catch (e) { /* private windows keep nothing */ }
 };
 
-// The game as the page knows it. port is the program's table (see PageTable
-// in web_backend.cpp), once it has loaded.
+// The game as the page knows it. port is the program's tables (see
+// GivePageTables in web_backend.cpp), once it has loaded.
 export const game = { port: null, started: false, starting: false, pausedNow: false };
 
 // ---- The language -----------------------------------------------------

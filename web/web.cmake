@@ -35,7 +35,7 @@ target_link_options(zorblix PRIVATE
   # main, the files, the program's strings, and its memory, where the page
   # reads each picture. Newer emscripten exports only what is listed here.
   "-sEXPORTED_RUNTIME_METHODS=[callMain,FS,UTF8ToString,HEAPU8]"
-  "-sEXPORTED_FUNCTIONS=[_main,_zx_trace,_zx_port,_zx_key,_zx_press,_zx_port_key,_zx_port_command,_zx_polls_with,_zx_page_changed_visibility,_zx_release_keys,_zx_unchanged_presents,_zx_take_picture]"
+  "-sEXPORTED_FUNCTIONS=[_main,_zx_trace,_zx_page_tables,_zx_key,_zx_press,_zx_port_key,_zx_port_command,_zx_polls_with,_zx_page_changed_visibility,_zx_release_keys,_zx_unchanged_presents,_zx_take_picture]"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data")
 # The package is made at the link: a changed asset or level file links anew.

@@ -3,8 +3,8 @@
 // controller's button starts it. The game calls in through Module.zorblix
 // and decides what the port's keys do; see src/platform/web/web_backend.cpp.
 // What the page must know of it (the port's keys, the input states, the
-// volume bar's time, the sound mix) it reads from the program's table once
-// it has loaded. The page's parts: web/page.js (what they share),
+// volume bar's time, the sound mix) the program hands it from its own
+// tables once it has loaded. The page's parts: web/page.js (what they share),
 // web/picture.js, web/sound.js, web/keys.js with web/controls.js (the touch
 // controls and game controllers), web/waits.js and web/offline.js.
 import { keepForOffline } from './offline.js';
@@ -72,6 +72,24 @@ function run() {
 // The touch controls, the game controllers and the footer's help (web/controls.js).
 const controls = takeInput(start);
 
+// The program's tables, as it hands them over once it has loaded
+// (GivePageTables in src/platform/web/web_backend.cpp): each entry of its
+// own tables comes to one of these as it is, and is put where the page
+// looks for it. Nothing here names a command or a key: a new one of the
+// program's reaches the page by itself.
+const port = { keys: [], commands: {}, states: {}, stateKeys: {}, pad: { buttons: [] }, mix: {} };
+const tableEntries = {
+  portKey: (key) => { port.keys.push(key); },
+  portCommand: (name, command) => { port.commands[name] = command; },
+  inputState: (name, state) => {
+    port.states[name] = state;
+    port.stateKeys[name] = [];
+  },
+  stateKey: (name, code) => { port.stateKeys[name].push(code); },
+  padButton: (button, state) => { port.pad.buttons.push([button, state]); },
+  level: (group, name, value) => { (group ? port[group] : port)[name] = value; },
+};
+
 window.Module = {
   zorblix: {
     watchKeys, present, playWave, playMusic, stopMusic, showCursor, waitUntil, rest, showPause, showBar, toggleFullScreen,
@@ -87,11 +105,13 @@ window.Module = {
       window.zorblixEnded = why;
       say(why.charAt(0).toUpperCase() + why.slice(1) + '.');
     },
+    ...tableEntries,
   },
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   onRuntimeInitialized: () => {
-    game.port = JSON.parse(Module.UTF8ToString(Module._zx_port()));
+    Module._zx_page_tables();
+    game.port = port;
     controls.portKnown(game.port);
     ready = true;
     if (timeDemo) start();
@@ -106,6 +126,8 @@ window.zorblixTrace = () => {
   return line ? JSON.parse(line) : null;
 };
 window.zorblixPress = press;
+// The program's tables as the page has them.
+window.zorblixPort = () => game.port;
 // How many of the game's looks at the keys have seen an input state (by name).
 window.zorblixPollsWith = (state) => (game.port && Module._zx_polls_with ? Module._zx_polls_with(game.port.states[state]) : 0);
 

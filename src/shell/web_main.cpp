@@ -46,11 +46,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zx_trace() {
   return line.c_str();
 }
 
-// What the page needs of the program (see PageTable), once it has loaded.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* zx_port() {
-  static const std::string table = PageTable(KeyMap());
-  return table.c_str();
-}
+// What the page needs of the program (see GivePageTables), once it has loaded.
+extern "C" EMSCRIPTEN_KEEPALIVE void zx_page_tables() { GivePageTables(KeyMap()); }
 
 int main(int argc, char** argv) {
   RunOptions options;

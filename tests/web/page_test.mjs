@@ -13,6 +13,9 @@
 // for level 1's music, and rests in a pause. The page can be installed, and after a
 // first visit plays offline, music and all; a new build replaces the old.
 // Then the committed demo's time demo gives the desktop program's hash.
+// The page has every command of the port by its name and number, and
+// every key of the port but the browser's own, as the program's sources
+// list them.
 //   node tests/web/page_test.mjs build/web build/release/src/zorblix
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -25,6 +28,24 @@ const { writeServiceWorker } = await import(join(root, 'web/write_service_worker
 const webDir = resolve(process.argv[2] || join(root, 'build/web'));
 const desktop = resolve(process.argv[3] || join(root, 'build/release/src/zorblix'));
 
+// The port's commands by name and number, and the keys of the port the page
+// passes on, as src/platform/port.h and port.cpp list them: the browser
+// closes its tabs and takes its pictures itself.
+function portFromSources() {
+  const source = (name) => readFileSync(join(root, 'src/platform', name), 'utf8');
+  const list = (text, opening) => text.match(new RegExp(opening + '\\s*\\{([^}]*)\\}'))[1].split(',').map((s) => s.trim());
+  const header = source('port.h');
+  const enumNames = list(header, 'enum class PortCommand');
+  const names = list(header, 'PortCommandNames\\[\\]\\s*=').map((s) => s.replace(/"/g, ''));
+  const commands = Object.fromEntries(names.map((name, i) => [name, i]));
+  const rows = [...source('port.cpp').matchAll(/\{"[^"]*", "(\w+)", 0x\w+, PortModifier::(\w+), PortCommand::(\w+)\}/g)];
+  const keys = rows.map(([, code, modifier, command], index) => ({ index, code, modifier: modifier === 'Any' ? '' : modifier.toLowerCase(),
+    command: names[enumNames.indexOf(command)] }))
+    .filter((k) => k.command !== 'close' && k.command !== 'screenshot');
+  expect(rows.length > 10 && keys.length > 8, `port.cpp's keys read as ${rows.length} rows`);
+  return { commands, keys };
+}
+
 await withBrowser(webDir, async (browser, url) => {
   await check('the title menu, then level 1 with the hero moving', async () => {
     const page = await browser.newPage();
@@ -33,6 +54,12 @@ await withBrowser(webDir, async (browser, url) => {
     await page.setViewport({ width: 800, height: 640 });
     await page.goto(url, { waitUntil: 'load' });
     await until('the "Press a key" sign', () => page.$eval('#sign', (s) => s.textContent === 'Press a key'), 60);
+    const port = await page.evaluate(() => window.zorblixPort());
+    const { commands, keys } = portFromSources();
+    expect(JSON.stringify(port.commands) === JSON.stringify(commands),
+      `the page's commands ${JSON.stringify(port.commands)}, the program's ${JSON.stringify(commands)}`);
+    expect(JSON.stringify(port.keys) === JSON.stringify(keys),
+      `the page's port keys ${JSON.stringify(port.keys)}, the program's ${JSON.stringify(keys)}`);
     await page.keyboard.press('Space');
     await until('the first frame', () => page.evaluate(() => window.zorblixFirstFrameMs !== undefined), 60);
     // The opening's music, from the SoundFont synthesiser, is heard.

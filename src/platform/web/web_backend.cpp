@@ -12,7 +12,7 @@
 #include <iterator>
 #include <limits>
 #include <span>
-#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/port.h"
@@ -35,6 +35,18 @@ EM_JS(void, zx_play_music, (const char* file), { Module.zorblix.playMusic(UTF8To
 EM_JS(void, zx_stop_music, (), { Module.zorblix.stopMusic(); });
 EM_JS(void, zx_show_cursor, (int show), { Module.zorblix.showCursor(show !== 0); });
 EM_JS(void, zx_show_error, (const char* message), { Module.zorblix.showError(UTF8ToString(message)); });
+// The page's tables, an entry at a time, each as it is in the program's own
+// (see GivePageTables).
+EM_JS(void, zx_table_port_key, (int index, const char* code, const char* modifier, const char* command), {
+  Module.zorblix.portKey({ index: index, code: UTF8ToString(code), modifier: UTF8ToString(modifier), command: UTF8ToString(command) });
+});
+EM_JS(void, zx_table_port_command, (const char* name, int command), { Module.zorblix.portCommand(UTF8ToString(name), command); });
+EM_JS(void, zx_table_input_state, (const char* name, int state), { Module.zorblix.inputState(UTF8ToString(name), state); });
+EM_JS(void, zx_table_state_key, (const char* name, const char* code), { Module.zorblix.stateKey(UTF8ToString(name), UTF8ToString(code)); });
+EM_JS(void, zx_table_pad_button, (int button, int state), { Module.zorblix.padButton(button, state); });
+EM_JS(void, zx_table_level, (const char* group, const char* name, double value), {
+  Module.zorblix.level(UTF8ToString(group), UTF8ToString(name), value);
+});
 // clang-format on
 
 namespace {
@@ -238,7 +250,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zx_port_key(int index) {
   if (index >= 0 && index < static_cast<int>(PortKeys().size())) GiveCommand(PortKeys()[index].Command);
 }
 
-// A command of the port by its number (see "commands" in PageTable): the
+// A command of the port by its number (see GivePageTables): the
 // page's own pause and mute buttons, a controller's pause button.
 extern "C" EMSCRIPTEN_KEEPALIVE void zx_port_command(int command) {
   if (command >= 0 && command < PortCommandCount) GiveCommand(static_cast<PortCommand>(command));
@@ -264,45 +276,55 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zx_page_changed_visibility(int hidden) {
   if (TheDevice) TheDevice->Session().Take({.What = PortEvent::PageHidden, .Hidden = hidden != 0});
 }
 
-std::string PageTable(std::span<const KeyBinding> keyMap) {
-  std::ostringstream json;
-  json << "{\"keys\":[";
-  const char* const modifiers[] = {"", "alt", "ctrl"};
-  bool first = true;
+namespace {
+
+// The browser closes its own tabs and takes its own pictures: those keys
+// stay the browser's, and the page never passes them on.
+constexpr PortCommand BrowsersCommands[] = {PortCommand::Close, PortCommand::Screenshot};
+// The modifiers as the page names them, in PortModifier's order.
+constexpr const char* PageModifierNames[] = {"", "alt", "ctrl"};
+
+// The levels the page needs, each by its group ("" for none) and name: the
+// volume bar's time, the controllers' pause button and dead zone, and the
+// sound mix.
+struct PageLevel {
+  const char* Group;
+  const char* Name;
+  double Value;
+};
+constexpr PageLevel PageLevels[] = {
+    {"", "volumeBarMs", VolumeBarMs},
+    {"pad", "pause", PagePadPauseButton},
+    {"pad", "deadZone", PadDeadZone},
+    {"mix", "wavesShare", SoundMix::WavesShare},
+    {"mix", "synthGain", SoundMix::SynthGain},
+    {"mix", "synthVoices", SoundMix::SynthVoices},
+    {"mix", "musicLevel", SoundMix::PageMusicLevel},
+    {"mix", "makeup", SoundMix::Makeup},
+    {"mix", "ceilingDb", SoundMix::CeilingDb},
+    {"mix", "attackSeconds", SoundMix::AttackSeconds},
+    {"mix", "releaseSeconds", SoundMix::ReleaseSeconds},
+};
+
+}  // namespace
+
+void GivePageTables(std::span<const KeyBinding> keyMap) {
   for (std::size_t i = 0; i < PortKeys().size(); ++i) {
     const PortKey& k = PortKeys()[i];
-    if (k.Command == PortCommand::Close || k.Command == PortCommand::Screenshot) continue;
-    json << (first ? "" : ",") << "{\"code\":\"" << k.Code << "\",\"modifier\":\""
-         << modifiers[static_cast<int>(k.Modifier)] << "\",\"index\":" << i << ",\"command\":\""
-         << PortCommandNames[static_cast<int>(k.Command)] << "\"}";
-    first = false;
+    if (std::find(std::begin(BrowsersCommands), std::end(BrowsersCommands), k.Command) != std::end(BrowsersCommands)) continue;
+    zx_table_port_key(static_cast<int>(i), std::string(k.Code).c_str(), PageModifierNames[static_cast<int>(k.Modifier)],
+                      PortCommandNames[static_cast<int>(k.Command)]);
   }
-  json << "],\"commands\":{";
-  for (int c = 0; c < PortCommandCount; ++c) json << (c ? "," : "") << '"' << PortCommandNames[c] << "\":" << c;
-  json << "},\"states\":{";
-  for (std::size_t i = 0; i < keyMap.size(); ++i)
-    json << (i ? "," : "") << '"' << keyMap[i].Name << "\":" << static_cast<int>(keyMap[i].State);
-  // Each state's keys, by the browser's first name of each.
-  json << "},\"stateKeys\":{";
-  for (std::size_t i = 0; i < keyMap.size(); ++i) {
-    json << (i ? "," : "") << '"' << keyMap[i].Name << "\":[";
-    bool firstKey = true;
-    for (int key : keyMap[i].Keys)
-      if (const auto codes = CodesOfVirtualKey(key); !codes.empty()) {
-        json << (firstKey ? "" : ",") << '"' << codes[0] << '"';
-        firstKey = false;
-      }
-    json << ']';
+  for (int c = 0; c < PortCommandCount; ++c) zx_table_port_command(PortCommandNames[c], c);
+  for (const KeyBinding& binding : keyMap) {
+    const std::string name(binding.Name);
+    zx_table_input_state(name.c_str(), static_cast<int>(binding.State));
+    // Each of its keys by the browser's first name of it.
+    for (int key : binding.Keys)
+      if (const auto codes = CodesOfVirtualKey(key); !codes.empty()) zx_table_state_key(name.c_str(), std::string(codes[0]).c_str());
   }
-  json << "},\"pad\":{\"buttons\":[";
-  for (std::size_t i = 0; i < PagePadButtons().size(); ++i)
-    json << (i ? "," : "") << '[' << PagePadButtons()[i].Button << ',' << static_cast<int>(PagePadButtons()[i].State) << ']';
-  json << "],\"pause\":" << PagePadPauseButton << ",\"deadZone\":" << PadDeadZone;
-  json << "},\"volumeBarMs\":" << VolumeBarMs << ",\"mix\":{\"wavesShare\":" << SoundMix::WavesShare
-       << ",\"synthGain\":" << SoundMix::SynthGain << ",\"synthVoices\":" << SoundMix::SynthVoices << ",\"musicLevel\":" << SoundMix::PageMusicLevel
-       << ",\"makeup\":" << SoundMix::Makeup << ",\"ceilingDb\":" << SoundMix::CeilingDb
-       << ",\"attackSeconds\":" << SoundMix::AttackSeconds << ",\"releaseSeconds\":" << SoundMix::ReleaseSeconds << "}}";
-  return json.str();
+  for (const PagePadButton& b : PagePadButtons()) zx_table_pad_button(b.Button, static_cast<int>(b.State));
+  for (const PageLevel& level : PageLevels) zx_table_level(level.Group, level.Name, level.Value);
 }
 
 // The session over the page. The page looks at its own events; a paused

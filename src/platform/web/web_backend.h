@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "platform/backend.h"
@@ -29,13 +28,16 @@ struct WebOptions {
 
 std::unique_ptr<Backend> MakeWebBackend(const WebOptions& options);
 
-// What the page needs of the program, as JSON: the port's keys it passes
-// on (their browser names, modifiers, numbers and commands), the port's
-// commands by name (for its own buttons), the input states by name (which
-// the page may press itself) with the keys that hold them (for the page's
-// help), the game controllers' buttons and dead zone, the volume bar's time
-// and the sound mix's levels.
-std::string PageTable(std::span<const KeyBinding> keyMap);
+// Hands the page what it needs of the program, from the program's own
+// tables, an entry at a time as JavaScript objects (web/zorblix.js puts them
+// in its table): the port's keys it passes on (their browser names,
+// modifiers, numbers and commands), every command of the port by name (for
+// its own buttons), the input states by name (which the page may press
+// itself) with the keys that hold them (for the page's help), the game
+// controllers' buttons and dead zone, the volume bar's time and the sound
+// mix's levels. A new command or key of the port reaches the page with no
+// change here.
+void GivePageTables(std::span<const KeyBinding> keyMap);
 
 // The browser's names of the keys (KeyboardEvent.code) of a Windows
 // virtual-key code: none for a code the key map does not use. The numeric
