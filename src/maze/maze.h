@@ -6,6 +6,7 @@
 #include <istream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/user_files.h"
 
@@ -14,8 +15,9 @@ class MazeStore;
 
 // A level file that is missing, unreadable or malformed: names the file and
 // the line ("level3.inc:12: what"), or the file alone when it cannot be read.
+// The game cannot go on without it, and says so in its window.
 struct LevelError : FileProblemError {
-  using FileProblemError::FileProblemError;
+  explicit LevelError(FileProblem problem) : FileProblemError(std::move(problem), CannotGoOn, InWindow) {}
 };
 
 // The ten cell codes the hero and the ghosts may walk on: empty, power

@@ -21,8 +21,8 @@ std::string FileProblem::Text() const {
   return ShownPath(Path) + ":" + (Line > 0 ? std::to_string(Line) + ":" : "") + " " + What;
 }
 
-FileProblemError::FileProblemError(FileProblem problem)
-    : std::runtime_error(problem.Text()), Problem(std::move(problem)) {}
+FileProblemError::FileProblemError(FileProblem problem, int status, Shown shown)
+    : GameStops(status, problem.Text(), shown), Problem(std::move(problem)) {}
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/game_stops.h"
+
 // A problem with a file the player can replace, as every reader reports it:
 // "path:line: what", or "path: what" when it is about the whole file (line 0).
 struct FileProblem {
@@ -19,8 +21,9 @@ struct FileProblem {
 };
 
 // A reader's refusal of a whole file, thrown; what() is the problem's text.
-struct FileProblemError : std::runtime_error {
-  explicit FileProblemError(FileProblem problem);
+// It stops the run with the status given (see platform/game_stops.h).
+struct FileProblemError : GameStops {
+  explicit FileProblemError(FileProblem problem, int status = CannotGoOn, Shown shown = Told);
   FileProblem Problem;
 };
 

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -35,8 +36,9 @@ struct Demo {
 };
 
 // A file that is not a demo: names the file and the line ("play.demo:3: what").
+// It is refused before anything runs.
 struct DemoError : FileProblemError {
-  using FileProblemError::FileProblemError;
+  explicit DemoError(FileProblem problem) : FileProblemError(std::move(problem), Refused) {}
 };
 
 // Reads a demo's text; path names it in a DemoError.

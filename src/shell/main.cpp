@@ -13,7 +13,6 @@
 #include "core/words.h"
 #include "formats/text.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sdl_music.h"
 #include "platform/tell.h"
 #include "platform/user_files.h"
 #include "shell/data_folder.h"
@@ -124,12 +123,12 @@ int ParseOptions(int argc, char** argv, Options& o) {
     if (!ok) {
       Tell("unknown option or bad value: " + Shown(a));
       std::cerr << '\n' << Usage;
-      return kRefused;
+      return Refused;
     }
   }
   if (!o.Run.TimeDemo.empty() + !o.Run.Play.empty() + !o.Run.Record.empty() > 1) {
     Tell("--record, --play and --timedemo exclude each other");
-    return kRefused;
+    return Refused;
   }
   // A file written twice at once mixes both up, and one read and written is
   // lost: each file written needs a name of its own.
@@ -139,7 +138,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     if (!path->empty() && !o.Run.Trace.empty() && SameFile(*path, o.Run.Trace)) {
       Tell("--trace " + o.Run.Trace + " is the same file as " + std::string(option) + " " + *path +
            ": each needs a file of its own");
-      return kRefused;
+      return Refused;
     }
   o.Run.TickMs = o.Sdl.TickMs;
   return -1;
@@ -194,7 +193,5 @@ int main(int argc, char** argv) {
     options.Sdl.TickMs = tickMs;
     return MakeSdlBackend(options.Sdl);
   };
-  // The SoundFont named on the command line turned out not to load.
-  hooks.EndsTheRun = [](const std::exception& e) { return dynamic_cast<const SoundFontError*>(&e) != nullptr; };
   return RunGame(options.Run, hooks);
 }

@@ -7,7 +7,6 @@
 
 #include "core/game.h"
 #include "formats/text.h"
-#include "maze/maze.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/tell.h"
 #include "platform/user_files.h"
@@ -39,142 +38,187 @@ class StartingBackend : public ForwardingBackend {
   std::function<void()> started_;
 };
 
-}  // namespace
+// The files a run writes, the demo recorded and the trace, and the
+// recorder that writes the demo.
+struct RunFiles {
+  OutputFile Record, Trace;
+  RecordingBackend* Recorder = nullptr;
+  bool Opened = false;
 
-int RunGame(RunOptions options, const RunHooks& hooks) {
-  const auto refuse = [&](const std::string& why) {
-    if (hooks.Refuse)
-      hooks.Refuse(why);
-    else
-      Tell(why);
-  };
-
-  // A demo is read whole, and refused, before anything runs.
-  Demo demo;
-  const std::string& demoFile = !options.TimeDemo.empty() ? options.TimeDemo : options.Play;
-  if (!demoFile.empty()) {
-    try {
-      demo = LoadDemo(demoFile);
-    } catch (const DemoError& e) {
-      refuse(e.what());
-      return kRefused;
-    }
-    options.Seed = demo.Seed;
-    options.TickMs = demo.TickMs;
+  // Opened before any window: one that cannot be (a pipe that nothing
+  // reads, a folder) stops the program at once. Those the player has under
+  // the names stay as they were until the game has started: a run that
+  // cannot start (no display, a SoundFont that does not load, a broken
+  // level file) costs nothing.
+  void Open(const RunOptions& options) {
+    for (auto [file, path] : {std::pair{&Record, &options.Record}, std::pair{&Trace, &options.Trace}})
+      if (!path->empty() && !file->Open(*path)) throw GameStops(CannotGoOn, file->Error());
+    Opened = true;
   }
+  // The demo's end and the trace's last lines are written before anything
+  // can stop the program for good (a signal during the error message box).
+  void Finish() {
+    if (Recorder) Recorder->Finish();
+    if (Trace.IsOpen()) Trace.Flush();
+  }
+  // After the game: true, once told, when a demo or trace could not be written fully.
+  bool WriteFailed() const { return Opened && TellWriteErrors({Record.Error(), Trace.Error()}); }
+};
 
-  // The level files and music are found before any window opens.
-  const std::string data = hooks.FindData();
-  if (data.empty()) return kCannotGoOn;
+// What one run holds, set up step by step in this order (and taken down in
+// the reverse): the demo recorder writes into the files until its end.
+struct Run {
+  Run(RunOptions options, const RunHooks& hooks) : Options(std::move(options)), Hooks(hooks) {}
+  RunOptions Options;
+  const RunHooks& Hooks;
+  Demo Played;       // the demo played back or timed, if any
+  std::string Data;  // the folder of the level files and music
+  RunFiles Files;
+  std::unique_ptr<Backend> Base, Wrapper;
+  HeadlessBackend* Headless = nullptr;
+  std::unique_ptr<StartingBackend> Outer;  // what the game plays on
+  std::unique_ptr<Game> TheGame;
+};
 
-  // The files the program writes are opened before any window: one that
-  // cannot be (a pipe that nothing reads, a folder) stops it at once. Those
-  // the player has under the names stay as they were until the game has
-  // started: a run that cannot start (no display, a SoundFont that does not
-  // load, a broken level file) costs nothing.
-  OutputFile record, trace;
-  for (auto [file, path] : {std::pair{&record, &options.Record}, std::pair{&trace, &options.Trace}})
-    if (!path->empty() && !file->Open(*path)) {
-      refuse(file->Error());
-      return kCannotGoOn;
-    }
+// A demo is read whole, and refused, before anything runs; it gives the
+// run its seed and tick period.
+void ReadDemo(Run& run) {
+  RunOptions& options = run.Options;
+  const std::string& demoFile = !options.TimeDemo.empty() ? options.TimeDemo : options.Play;
+  if (demoFile.empty()) return;
+  run.Played = LoadDemo(demoFile);
+  options.Seed = run.Played.Seed;
+  options.TickMs = run.Played.TickMs;
+}
 
-  std::unique_ptr<Backend> base;
-  HeadlessBackend* headless = nullptr;
+// The headless backend for a time demo or --headless, else the entry's;
+// around it the recorder or the player of a demo.
+void OpenBackend(Run& run) {
+  RunOptions& options = run.Options;
   if (options.Headless || !options.TimeDemo.empty()) {
     auto h = std::make_unique<HeadlessBackend>();
     h->SetTickMs(options.TickMs);
     // Without a window the demo's keys are the script; with none, the
     // program ends at its first poll.
-    h->SetKeyScript(demo.Runs, true);
-    headless = h.get();
-    base = std::move(h);
+    h->SetKeyScript(run.Played.Runs, true);
+    run.Headless = h.get();
+    run.Base = std::move(h);
   } else {
     try {
-      base = hooks.OpenBackend(options.TickMs);
+      run.Base = run.Hooks.OpenBackend(options.TickMs);
+    } catch (const GameStops&) {
+      throw;
     } catch (const std::exception& e) {
-      refuse(e.what());
-      return kCannotGoOn;
+      throw GameStops(CannotGoOn, e.what());
     }
   }
 
-  // Around the backend: the recorder or the player of a demo.
-  std::unique_ptr<Backend> wrapper;
   if (!options.Record.empty()) {
-    if (!options.Seed) options.Seed = base->ClockMs();
-    wrapper = std::make_unique<RecordingBackend>(*base, record, *options.Seed, options.TickMs);
-  } else if (!options.Play.empty() && !headless) {
-    wrapper = std::make_unique<PlaybackBackend>(*base, demo.Runs);
+    if (!options.Seed) options.Seed = run.Base->ClockMs();
+    auto recorder = std::make_unique<RecordingBackend>(*run.Base, run.Files.Record, *options.Seed, options.TickMs);
+    run.Files.Recorder = recorder.get();
+    run.Wrapper = std::move(recorder);
+  } else if (!options.Play.empty() && !run.Headless) {
+    run.Wrapper = std::make_unique<PlaybackBackend>(*run.Base, run.Played.Runs);
   }
-  auto* recorder = dynamic_cast<RecordingBackend*>(wrapper.get());
-  StartingBackend backend(wrapper ? *wrapper : *base, [&] {
-    record.Place();
-    trace.Place();
+  run.Outer = std::make_unique<StartingBackend>(run.Wrapper ? *run.Wrapper : *run.Base, [&files = run.Files] {
+    files.Record.Place();
+    files.Trace.Place();
   });
+}
 
-  // The demo's end and the trace's last lines are written before anything
-  // can stop the program for good (a signal during the error message box).
-  auto finishFiles = [&] {
-    if (recorder) recorder->Finish();
-    if (trace.IsOpen()) trace.Flush();
-  };
-
-  // Every file named on the command line is open by now: the game reads its
-  // level files and music from the data folder, as from the current directory.
+// Every file named on the command line is open by now: the game reads its
+// level files and music from the data folder, as from the current directory.
+void EnterDataFolder(const std::string& data) {
   std::error_code moved;
   std::filesystem::current_path(data, moved);
-  if (moved) {
-    refuse("cannot enter the data folder " + ShownPath(data) + ": " + moved.message());
-    return kCannotGoOn;
-  }
+  if (moved) throw GameStops(CannotGoOn, "cannot enter the data folder " + ShownPath(data) + ": " + moved.message());
+}
 
-  auto game = std::make_unique<Game>(backend, options.Language);
-  if (options.Seed) {
-    game->SeedFixed = true;
-    game->FixedSeed = *options.Seed;
+// The ticks the game timer ran, and in how long.
+struct Played {
+  long long Ticks = 0;
+  double Seconds = 0;
+};
+
+// Runs the game timer until the game ends or the player leaves.
+Played Play(Run& run) {
+  const RunHooks& hooks = run.Hooks;
+  run.TheGame = std::make_unique<Game>(*run.Outer, run.Options.Language);
+  Game& game = *run.TheGame;
+  if (run.Options.Seed) {
+    game.SeedFixed = true;
+    game.FixedSeed = *run.Options.Seed;
   }
-  if (hooks.Playing) hooks.Playing(game.get());
+  if (hooks.Playing) hooks.Playing(&game);
+  OutputFile& trace = run.Files.Trace;
+  std::function<void(long long)> afterTick;
+  if (trace.IsOpen() || hooks.AfterTick)
+    afterTick = [&](long long tick) {
+      if (trace.IsOpen()) {
+        trace.Write(TraceLine(game, tick) + '\n');
+        // Played in real time, a line is written as its tick comes, so the
+        // trace can be followed while the game runs; headless, in blocks.
+        if (!run.Headless) trace.Flush();
+      }
+      if (hooks.AfterTick) hooks.AfterTick(tick);
+    };
   const auto start = std::chrono::steady_clock::now();
-  long long ticks = 0;
-  int status = 0;
+  Played played;
   try {
-    std::function<void(long long)> afterTick;
-    if (trace.IsOpen() || hooks.AfterTick)
-      afterTick = [&](long long tick) {
-        if (trace.IsOpen()) {
-          trace.Write(TraceLine(*game, tick) + '\n');
-          // Played in real time, a line is written as its tick comes, so the
-          // trace can be followed while the game runs; headless, in blocks.
-          if (!headless) trace.Flush();
-        }
-        if (hooks.AfterTick) hooks.AfterTick(tick);
-      };
-    ticks = RunTimer1(*game, afterTick);
+    played.Ticks = RunTimer1(game, afterTick);
   } catch (const ProgramClosing&) {
     // The window was closed, a signal came or the demo ran out: leave at
     // once, wherever the game was.
-    ticks = headless ? headless->Ticks : 0;
-  } catch (const LevelError& e) {
-    finishFiles();
-    backend.ShowError(std::string("Zorblix cannot go on: ") + e.what() + " (in " + ShownPath(data) + ")");
-    status = kCannotGoOn;
-  } catch (const std::exception& e) {
-    if (!hooks.EndsTheRun || !hooks.EndsTheRun(e)) throw;
-    finishFiles();
-    refuse(e.what());
-    status = kCannotGoOn;
+    played.Ticks = run.Headless ? run.Headless->Ticks : 0;
   }
-  finishFiles();
-  if (hooks.Playing) hooks.Playing(nullptr);
+  played.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return played;
+}
 
-  if (!options.TimeDemo.empty() && status == 0) {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::uint64_t hash = GameHash(*game);
-    PrintTimeDemo(ticks, seconds, hash);
-    if (hooks.TimeDemoDone) hooks.TimeDemoDone(ticks, seconds, hash);
+// The time demo's figures, for the terminal and the entry.
+void TellTimeDemo(const Run& run, const Played& played) {
+  const std::uint64_t hash = GameHash(*run.TheGame);
+  PrintTimeDemo(played.Ticks, played.Seconds, hash);
+  if (run.Hooks.TimeDemoDone) run.Hooks.TimeDemoDone(played.Ticks, played.Seconds, hash);
+}
+
+// Tells the player why the run stops: in the game's window, with the data
+// folder, for a file of the game's own once the window is open; else on the
+// terminal or the page.
+void TellWhyItStops(const Run& run, const GameStops& stop) {
+  if (stop.Where == GameStops::InWindow && run.Outer)
+    run.Outer->ShowError(std::string("Zorblix cannot go on: ") + stop.what() + " (in " + ShownPath(run.Data) + ")");
+  else if (run.Hooks.Refuse)
+    run.Hooks.Refuse(stop.what());
+  else
+    Tell(stop.what());
+}
+
+}  // namespace
+
+int RunGame(RunOptions options, const RunHooks& hooks) {
+  Run run(std::move(options), hooks);
+  Played played;
+  int status = 0;
+  try {
+    ReadDemo(run);
+    // The level files and music are found before any window opens.
+    run.Data = hooks.FindData();
+    if (run.Data.empty()) return CannotGoOn;
+    run.Files.Open(run.Options);
+    OpenBackend(run);
+    EnterDataFolder(run.Data);
+    played = Play(run);
+    run.Files.Finish();
+  } catch (const GameStops& stop) {
+    run.Files.Finish();
+    TellWhyItStops(run, stop);
+    status = stop.Status;
   }
+  if (run.TheGame && hooks.Playing) hooks.Playing(nullptr);
+  if (!run.Options.TimeDemo.empty() && status == 0) TellTimeDemo(run, played);
   // A demo or trace that could not be written fully is no success.
-  if (TellWriteErrors({record.Error(), trace.Error()}) && status == 0)
-    status = kCannotGoOn;
+  if (run.Files.WriteFailed() && status == 0) status = CannotGoOn;
   return status;
 }

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,14 +15,9 @@
 
 #include "core/words.h"
 #include "platform/backend.h"
+#include "platform/game_stops.h"
 
 struct Game;
-
-// The program's exit statuses: 0 when the game ends as the player, a signal
-// or the demo ends it; 1 when it cannot start or go on, a file it writes
-// among them; 2 for what the command line gives it that it refuses, before
-// anything runs (an unknown option or bad value, a demo that is not one).
-constexpr int kCannotGoOn = 1, kRefused = 2;
 
 struct RunOptions {
   std::optional<std::uint64_t> Seed;  // else the clock's, or the demo's
@@ -38,21 +32,23 @@ struct RunHooks {
   // opens; "" after saying why there is none.
   std::function<std::string()> FindData;
   // The window's (or the page's) backend, with the run's tick period.
-  // May throw std::exception, which the run refuses with.
+  // May throw std::exception, which the run refuses with (status
+  // CannotGoOn, unless a GameStops says another).
   std::function<std::unique_ptr<Backend>(double tickMs)> OpenBackend;
-  // Says why the run cannot start (a bad demo, no display, a file that
-  // cannot be written); by default told on the error stream (platform/tell.h).
+  // Says why the run cannot start or go on (a bad demo, no display, a file
+  // that cannot be written, a SoundFont named that does not load): each
+  // GameStops but those shown in the game's window. By default told on the
+  // error stream (platform/tell.h).
   std::function<void(const std::string& why)> Refuse;
   // The game while it runs, and nullptr after; the ticks run so far, after each.
   std::function<void(const Game* game)> Playing;
   std::function<void(long long tick)> AfterTick;
-  // Whether an error thrown during play ends the run with its message and
-  // status 1, as an error in a level file does; else it goes on up.
-  std::function<bool(const std::exception& e)> EndsTheRun;
   // The time demo's result, after it is printed.
   std::function<void(long long ticks, double seconds, std::uint64_t hash)> TimeDemoDone;
 };
 
-// Returns the program's exit status: 0, 1 for a failure, 2 for a bad demo
-// or a file named that cannot be opened.
+// Returns the program's exit status (platform/game_stops.h): 0; the status
+// of the GameStops that ended the run; CannotGoOn when there is no data
+// folder or a demo or trace could not be written fully. Any other error
+// goes on up.
 int RunGame(RunOptions options, const RunHooks& hooks);

@@ -54,7 +54,7 @@ void PlayDemoFile(const std::string& path) {
   options.Headless = true;
   RunHooks hooks;
   hooks.FindData = [] { return std::string(); };
-  EXPECT_EQ(RunGame(options, hooks), kRefused);
+  EXPECT_EQ(RunGame(options, hooks), Refused);
 }
 
 TEST(FileProblems, EveryReaderTellsPathLineAndWhat) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_stops.h"
+
 // MIDI music through one FluidSynth synthesiser that keeps
 // its SoundFont and plays into SDL2_mixer's music hook.
 struct SdlMusic;
@@ -29,9 +31,10 @@ struct SoundFontChoice {
   From Source;
 };
 std::vector<SoundFontChoice> SoundFontOrder(const SoundFontPlaces& places);
-// A SoundFont named on the command line that is missing or cannot be loaded.
-struct SoundFontError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A SoundFont named on the command line that is missing or cannot be loaded:
+// the program cannot go on without it.
+struct SoundFontError : GameStops {
+  explicit SoundFontError(const std::string& why) : GameStops(CannotGoOn, why) {}
 };
 // "" when the file is built as a SoundFont: a RIFF file of the form "sfbk"
 // whole to its end, with its information, its samples and its presets, and
