@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/maze_store.h"
+#include "error_stream.h"
 #include "maze/maze.h"
 #include "platform/tell.h"
 #include "scratch_folder.h"
@@ -25,18 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// What the program writes on the error stream while it lives.
-class ErrorStream {
- public:
-  ErrorStream() : old_(std::cerr.rdbuf(said_.rdbuf())) {}
-  ~ErrorStream() { std::cerr.rdbuf(old_); }
-  std::string Said() const { return said_.str(); }
-
- private:
-  std::ostringstream said_;
-  std::streambuf* old_;
-};
 
 std::string WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

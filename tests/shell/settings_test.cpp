@@ -1,6 +1,8 @@
 // The settings file: read from a table of good and broken files, and
 // written back one setting at a time through a temporary file.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,11 +13,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "error_stream.h"
 #include "file_faults.h"
 #include "scratch_folder.h"
 #include "core/catalogue.h"
 #include "core/words.h"
 #include "shell/settings.h"
+#include "shell/settings_keeper.h"
 
 namespace {
 
@@ -554,3 +558,102 @@ TEST(Settings, TheDocumentsListEverySetting) {
 
 }  // namespace
 
+namespace {
+
+// The lock another program takes to write the settings: held on the folder
+// for as long as this lives, or until Free.
+class OtherProgramsLock {
+ public:
+  explicit OtherProgramsLock(const fs::path& folder) : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY)) {
+    EXPECT_EQ(flock(fd_, LOCK_EX), 0);
+  }
+  ~OtherProgramsLock() { Free(); }
+  void Free() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+// The game notes a change and goes on while another program holds the
+// file's lock; once the lock is free the newest values land, those the
+// command line gave stay out, and nothing is said.
+TEST(SettingsKeeper, ChangesWaitForTheLockWithoutHoldingUpTheGame) {
+  Folder f;
+  const std::string text = "scale = 3\nmute = no\n";
+  const std::string path = f.Write("settings.conf", text);
+  const Settings kept = ReadSettings(path).Values;
+  Settings now = kept;
+  now.Scale = 5;  // --scale 5
+  const ErrorStream stream;
+  OtherProgramsLock other(f.Path);
+  SettingsKeeper keeper(path, kept, now);
+  // M three times and the music quieter twice: each call returns while the lock is held.
+  for (const bool mute : {true, false, true}) {
+    now.Mute = mute;
+    keeper.Changed(now);
+  }
+  for (const int volume : {90, 80}) {
+    now.MusicVolume = volume;
+    keeper.Changed(now);
+  }
+  EXPECT_EQ(f.Read("settings.conf"), text);
+  other.Free();
+  keeper.Finish(std::chrono::minutes(10));
+  EXPECT_EQ(f.Read("settings.conf"), "scale = 3\nmute = yes\nmusic-volume = 80\n");
+  EXPECT_EQ(stream.Said(), "");
+  // A change after the end starts the writer again.
+  now.Mute = false;
+  keeper.Changed(now);
+  keeper.Finish(std::chrono::minutes(10));
+  EXPECT_EQ(f.Read("settings.conf"), "scale = 3\nmute = no\nmusic-volume = 80\n");
+}
+
+// The program's end waits for another program's lock no longer than it is
+// told, and says that the change is not kept.
+TEST(SettingsKeeper, TheEndGivesUpOnALockThatIsNotFreed) {
+  Folder f;
+  const std::string path = f.Write("settings.conf", "mute = no\n");
+  const ErrorStream stream;
+  const OtherProgramsLock other(f.Path);
+  Settings now;
+  SettingsKeeper keeper(path, now, now);
+  now.Mute = true;
+  keeper.Changed(now);
+  keeper.Finish(std::chrono::milliseconds(0));
+  EXPECT_EQ(f.Read("settings.conf"), "mute = no\n");
+  EXPECT_EQ(stream.Said(), "zorblix: the settings are not kept: " + path + ": another program kept it locked\n");
+}
+
+// A file the keeper may not write is said once a run, not at every key;
+// the file stays as the player left it.
+TEST(SettingsKeeper, WhyAChangeIsNotKeptIsSaidOnce) {
+  struct Case {
+    std::string Text;
+    mode_t Mode;
+    std::string Why;
+  } cases[] = {
+      {"scale = 3\n", 0444, ": is read-only"},
+      {"scale = 3\n" + std::string(MaxSettingsBytes - 20, '#') + "\n", 0644,
+       ": would be larger than " + std::to_string(MaxSettingsBytes) + " bytes"},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    const std::string path = f.Write("settings.conf", c.Text);
+    chmod(path.c_str(), c.Mode);
+    const ErrorStream stream;
+    Settings now;
+    SettingsKeeper keeper(path, now, now);
+    for (const bool mute : {true, false, true}) {
+      now.Mute = mute;
+      keeper.Changed(now);
+      keeper.Finish(std::chrono::minutes(10));
+    }
+    EXPECT_EQ(stream.Said(), "zorblix: the settings are not kept: " + path + c.Why + "\n");
+    EXPECT_EQ(f.Read("settings.conf"), c.Text);
+  }
+}
