@@ -164,6 +164,13 @@ bool IsStale(const std::filesystem::directory_entry& entry, long owner) {
 
 }  // namespace
 
+bool IsWriteProtected(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (geteuid() == 0) return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
 std::string LinkTarget(const std::string& path) {
   std::string at = path;
   // As many links as the system itself follows before it gives up.
@@ -242,9 +249,13 @@ int RemoveStaleTemporaries(const std::string& folder, std::string_view prefix) {
   return removed;
 }
 
-UserFileLock::UserFileLock(const std::string& path) {
+UserFileLock::UserFileLock(const std::string& path, LockWait wait) {
   fd_ = open(FolderOf(LinkTarget(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  const int how = wait == LockWait::Try ? LOCK_EX | LOCK_NB : LOCK_EX;
+  while (fd_ >= 0 && flock(fd_, how) != 0) {
+    if (errno == EINTR) continue;
+    busy_ = errno == EWOULDBLOCK;
+    break;
   }
 }
 

@@ -69,6 +69,12 @@ enum class Existing { Replace, Keep };
 bool WriteUserFile(const std::string& path, std::string_view bytes, FileError& error,
                    Existing existing = Existing::Replace);
 
+// Whether the file at path (after links) is there and its own mode keeps
+// this user from writing it: a file the player made read-only. The system
+// lets root write anything, so for root only a mode with no write bit at
+// all counts. False when there is no file.
+bool IsWriteProtected(const std::string& path);
+
 // The file a path leads to through its links (the path itself when it is no
 // link; the last link's target when that is missing).
 std::string LinkTarget(const std::string& path);
@@ -84,17 +90,22 @@ int RemoveStaleTemporaries(const std::string& folder, std::string_view prefix = 
 // Holds a lock for a read-modify-write of the file at path, so that two
 // programs changing it at once lose neither change. It locks the folder the
 // file lies in (after links), since the file itself is replaced by each
-// write; it waits for the other program. Without it (a folder that cannot
-// be opened) the write goes on unlocked, and the write itself reports why.
+// write; it waits for the other program, or with Try does not wait and is
+// Busy. Without it (a folder that cannot be opened) the write goes on
+// unlocked, and the write itself reports why.
+enum class LockWait { Wait, Try };
 class UserFileLock {
  public:
-  explicit UserFileLock(const std::string& path);
+  explicit UserFileLock(const std::string& path, LockWait wait = LockWait::Wait);
   ~UserFileLock();
   UserFileLock(const UserFileLock&) = delete;
   UserFileLock& operator=(const UserFileLock&) = delete;
+  // Another program holds the lock, and this one was told not to wait: nothing may be written.
+  bool Busy() const { return busy_; }
 
  private:
   int fd_ = -1;
+  bool busy_ = false;
 };
 
 #include <initializer_list>

@@ -18,6 +18,7 @@
 #include "shell/data_folder.h"
 #include "shell/run.h"
 #include "shell/settings.h"
+#include "shell/settings_keeper.h"
 
 namespace {
 
@@ -153,14 +154,13 @@ void ApplySettings(const Settings& s, SdlOptions& o) {
 }
 
 // What the player changes in the game goes back into the file, one line
-// each; what the command line set for this run does not.
-void KeepChanges(const std::string& path, Settings kept, SdlOptions& o) {
+// each; what the command line set for this run does not. The keeper writes
+// off the game's thread; what it has still to write is written when its
+// last holder (these options, at the program's end) lets it go.
+void KeepChanges(const std::string& path, const Settings& kept, SdlOptions& o) {
   if (path.empty()) return;
-  o.Changed = [path, kept, before = static_cast<const Settings&>(o)](const Settings& now) mutable {
-    std::string error;
-    if (!KeepChangedSettings(path, before, now, kept, error)) Tell("the settings are not kept: " + error);
-    before = now;
-  };
+  auto keeper = std::make_shared<SettingsKeeper>(path, kept, o);
+  o.Changed = [keeper](const Settings& now) { keeper->Changed(now); };
 }
 
 // The folder of the level files and music, or "" after saying why there is none.

@@ -16,6 +16,9 @@
 #include "platform/user_files.h"
 
 namespace {
+// A mark some editors put at the start of a UTF-8 file; it is no part of the first line.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 constexpr std::string_view BindingComment =
     "more keys for an input state, by name: A to Z, 0 to 9, F1 to F12, Up, Down, Left, Right, Space, Enter, "
     "Tab, Backspace, Insert, Delete, Home, End, PageUp, PageDown, Keypad0 to Keypad9";
@@ -265,6 +268,7 @@ SettingsRead ParseSettings(std::string_view text, const std::string& path) {
   Reading r;
   r.Path = path;
   int no = 0;
+  if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
@@ -331,6 +335,11 @@ std::string RewriteSetting(std::string_view all, const SettingRow& key, const Se
   const bool crlf = firstEnd != std::string_view::npos && firstEnd > 0 && all[firstEnd - 1] == '\r';
   const std::string line = std::string(key.Name) + " = " + SettingText(key, values);
   std::string text;
+  // The editor's mark stays where it was, before the first line, which may be the one rewritten.
+  if (all.starts_with(ByteOrderMark)) {
+    text = ByteOrderMark;
+    all.remove_prefix(ByteOrderMark.size());
+  }
   bool replaced = false;
   for (std::size_t at = 0; at < all.size();) {
     std::size_t end = all.find('\n', at);
@@ -353,37 +362,64 @@ std::string RewriteSetting(std::string_view all, const SettingRow& key, const Se
   return text;
 }
 
-bool WriteSetting(const std::string& path, const SettingRow& row, const Settings& values, std::string& error) {
+bool MakeSettingsFolder(const std::string& path, std::string& error) {
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  if (ec) {
-    error = "cannot make the folder " + folder.string() + ": " + ec.message();
-    return false;
-  }
-  // Another program changing the file meanwhile waits, so neither change is lost.
-  const UserFileLock lock(path);
+  if (ec) error = "cannot make the folder " + folder.string() + ": " + ec.message();
+  return !ec;
+}
+
+bool WriteSettingsLocked(const std::string& path, const std::vector<const SettingRow*>& rows, const Settings& values,
+                         std::string& error) {
   std::string text;
   bool missing = false;
   if (FileProblem problem; !ReadSettingsText(path, text, problem, missing)) {
     error = problem.Text();
     return false;
   }
+  // A read-only settings file is the player's way of freezing them.
+  if (!missing && IsWriteProtected(path)) {
+    error = path + ": is read-only";
+    return false;
+  }
   // A new file lists every setting with what it means.
+  std::string written = missing ? NewFile(values) : text;
+  if (!missing)
+    for (const SettingRow* row : rows) written = RewriteSetting(written, *row, values);
+  // A file the reader refuses would cost the player every setting at the next start.
+  if (written.size() > MaxSettingsBytes) {
+    error = path + ": would be larger than " + std::to_string(MaxSettingsBytes) + " bytes";
+    return false;
+  }
   FileError why;
-  if (WriteUserFile(path, missing ? NewFile(values) : RewriteSetting(text, row, values), why)) return true;
+  if (WriteUserFile(path, written, why)) return true;
   error = why.What;
   return false;
+}
+
+bool WriteSetting(const std::string& path, const SettingRow& row, const Settings& values, std::string& error) {
+  if (!MakeSettingsFolder(path, error)) return false;
+  // Another program changing the file meanwhile waits, so neither change is lost.
+  const UserFileLock lock(path);
+  return WriteSettingsLocked(path, {&row}, values, error);
+}
+
+std::vector<const SettingRow*> TakeChangedSettings(const Settings& before, const Settings& now, Settings& kept) {
+  std::vector<const SettingRow*> changed;
+  for (const SettingRow& row : SettingRows) {
+    if (SettingText(row, now) == SettingText(row, before)) continue;
+    CopySetting(row, now, kept);
+    changed.push_back(&row);
+  }
+  return changed;
 }
 
 bool KeepChangedSettings(const std::string& path, const Settings& before, const Settings& now, Settings& kept,
                          std::string& error) {
   error.clear();
-  for (const SettingRow& row : SettingRows) {
-    if (SettingText(row, now) == SettingText(row, before)) continue;
-    CopySetting(row, now, kept);
-    std::string why;
-    if (!WriteSetting(path, row, kept, why) && error.empty()) error = why;
-  }
-  return error.empty();
+  const std::vector<const SettingRow*> changed = TakeChangedSettings(before, now, kept);
+  if (changed.empty() || !MakeSettingsFolder(path, error)) return error.empty();
+  const UserFileLock lock(path);
+  return WriteSettingsLocked(path, changed, kept, error);
 }

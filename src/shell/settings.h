@@ -14,7 +14,9 @@
 // keys, M, F5, the window dragged to another size) is written back to its
 // own line, leaving every other line as it
 // was, through a temporary file and a rename, so the file is never
-// half-written. The settings themselves, one row each, are listed in
+// half-written; a file the player made read-only is left alone. A byte
+// order mark an editor put before the first line is passed over, and kept.
+// The settings themselves, one row each, are listed in
 // platform/settings_record.h.
 #pragma once
 
@@ -88,12 +90,27 @@ std::string RewriteSetting(std::string_view text, const SettingRow& row, const S
 // setting with its comment. A link is written through, the file's mode and
 // owner kept, and another program writing the file at the same time waits
 // for this one. False, with "path: the reason" in error, when the file
-// cannot be read or written; then nothing is changed or left behind.
+// cannot be read or written; then nothing is changed or left behind. A file
+// the player made read-only is not written ("path: is read-only"), nor is
+// one that would grow past MaxSettingsBytes, which the next start would
+// refuse whole.
 bool WriteSetting(const std::string& path, const SettingRow& row, const Settings& values, std::string& error);
+
+// The pieces of WriteSetting, for a writer that takes the lock its own way:
+// the folder the file lies in, made; and the rows' values written into the
+// file in one write, while the caller holds the file's UserFileLock.
+bool MakeSettingsFolder(const std::string& path, std::string& error);
+bool WriteSettingsLocked(const std::string& path, const std::vector<const SettingRow*>& rows, const Settings& values,
+                         std::string& error);
+
+// The settings that differ between before and now, copied from now into
+// kept (the file's own values).
+std::vector<const SettingRow*> TakeChangedSettings(const Settings& before, const Settings& now, Settings& kept);
 
 // What the game changed between before and now (Alt+Enter, the volume
 // keys, M, F5, a dragged window) goes into kept, the file's own values, and each such setting into
-// the file; what only the command line set stays out of it. False with
-// the reason of the first write that failed.
+// the file, in one write; what only the command line set stays out of it.
+// False with the reason the write failed. The game itself keeps its changes
+// through a SettingsKeeper (shell/settings_keeper.h), off its own thread.
 bool KeepChangedSettings(const std::string& path, const Settings& before, const Settings& now, Settings& kept,
                          std::string& error);

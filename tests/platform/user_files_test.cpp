@@ -89,6 +89,45 @@ TEST_F(UserFiles, KeepNeverReplacesAFile) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"shot-2.png", "shot.png"}));
 }
 
+// A file the player made read-only, by its own mode and after links; root,
+// whom the system lets write anything, sees it so too.
+TEST_F(UserFiles, AFileWithoutWriteBitsIsWriteProtected) {
+  fs::create_directory(dir_ / "folder");
+  struct Case {
+    const char* Name;
+    mode_t Mode;  // of the file written under the name, or 0 for none
+    bool Protected;
+  } cases[] = {
+      {"read-only", 0444, true}, {"owner-read", 0400, true}, {"none", 0000, true},
+      {"writable", 0644, false}, {"owner-write", 0200, false}, {"missing", 0, false}, {"folder", 0, false},
+  };
+  for (const Case& c : cases) {
+    std::string path = (dir_ / c.Name).string();
+    if (c.Mode != 0 || c.Protected) {
+      Write(c.Name, "x");
+      chmod(path.c_str(), c.Mode);
+    }
+    EXPECT_EQ(IsWriteProtected(path), c.Protected) << c.Name;
+    const fs::path link = dir_ / (std::string(c.Name) + "-link");
+    fs::create_symlink(c.Name, link);
+    EXPECT_EQ(IsWriteProtected(link.string()), c.Protected) << c.Name << " through a link";
+  }
+}
+
+// The lock that does not wait: Busy while another holds the folder's lock
+// (flock's locks are per open folder, so one in this same program counts).
+TEST_F(UserFiles, ALockThatDoesNotWaitIsBusyWhileAnotherHoldsIt) {
+  const std::string path = Write("game.conf", "x");
+  {
+    const UserFileLock first(path, LockWait::Try);
+    EXPECT_FALSE(first.Busy());
+    const UserFileLock second(path, LockWait::Try);
+    EXPECT_TRUE(second.Busy());
+  }
+  const UserFileLock again(path, LockWait::Try);
+  EXPECT_FALSE(again.Busy());
+}
+
 TEST_F(UserFiles, AFailedWriteLeavesNothingAndSaysWhy) {
   const std::string plain = Write("plain", "x");
   const std::string folder = (dir_ / "folder").string();

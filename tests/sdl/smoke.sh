@@ -22,6 +22,10 @@
 #   smoke.sh kept ZORBLIX DATA            - M, F5 in play and the window dragged to another size go
 #                                           into the settings file; the next start opens the window
 #                                           at that size, and --scale wins over it
+#   smoke.sh kept-locked ZORBLIX DATA     - while another program holds the settings file's lock, M
+#                                           holds up no tick, and its change lands once the lock goes;
+#                                           held again, SIGTERM ends the program at once, which says
+#                                           the change is not kept and leaves the file as it was
 #   smoke.sh no-display ZORBLIX           - without a display it says so and fails
 #   smoke.sh mix ZORBLIX DATA DEMO         - the sound mix, caught by SDL's disk sound driver over
 #                                           the start of the story and a stretch of DEMO's play,
@@ -39,6 +43,23 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 if [ "$mode" = alt-enter ]; then
   mkdir -p "$(dirname "$settings")"
   printf '# mine\nscale = 99\n' >"$settings"
+fi
+if [ "$mode" = kept-locked ]; then
+  mkdir -p "$(dirname "$settings")"
+  printf 'mute = no\n' >"$settings"
+  # Another program's write: it holds the lock on the settings folder until it is ended.
+  holder_pid=
+  hold_lock() {
+    rm -f "$work/held"
+    (
+      exec 9<"$(dirname "$settings")"
+      flock 9 && echo held >"$work/held" && exec sleep 3600
+    ) &
+    holder_pid=$!
+    wait_until '[ -s "$work/held" ]' "" "the lock was not taken" any
+  }
+  free_lock() { kill "$holder_pid" 2>/dev/null && wait "$holder_pid" 2>/dev/null; holder_pid=; }
+  trap '[ -n "$holder_pid" ] && kill "$holder_pid" 2>/dev/null; cleanup' EXIT
 fi
 
 if [ "$mode" = no-display ]; then
@@ -223,6 +244,21 @@ if [ "$mode" = screenshot ]; then
   grep -q "screenshot saved as $picture" "$work/stdout" || fail "the terminal was not told where the screenshot went"
 fi
 
+if [ "$mode" = kept-locked ]; then
+  take_focus
+  to_menu
+  hold_lock
+  # The game is not held up by the write: the key after M is seen at once.
+  timeout 5 xdotool key m 2>/dev/null
+  tap Down KeyDown
+  grep -q "^mute = no$" "$settings" || fail "the file was written under another program's lock: $(cat "$settings")"
+  free_lock
+  wait_for_line "$settings" "^mute = yes$"
+  hold_lock
+  timeout 5 xdotool key m 2>/dev/null
+  tap Up KeyUp
+fi
+
 if [ "$mode" = kept ]; then
   take_focus
   to_menu
@@ -254,6 +290,9 @@ case $mode in
     ;;
   sigterm | sighup | sigquit)
     kill -"${mode^^}" "$game_pid"
+    ;;
+  kept-locked)
+    kill -TERM "$game_pid"
     ;;
   window-destroyed)
     timeout 5 xdotool windowclose "$window" 2>/dev/null
@@ -297,6 +336,12 @@ if [ "$mode" = alt-enter ]; then
     fail "the broken setting was not reported"
   [ "$(cat "$settings")" = "$(printf '# mine\nscale = 99\nfullscreen = no')" ] ||
     fail "the settings file does not keep the window: $(cat "$settings")"
+fi
+if [ "$mode" = kept-locked ]; then
+  grep -q "the settings are not kept: $settings: another program kept it locked" "$work/stderr" ||
+    fail "the program did not say that the last change is not kept"
+  [ "$(cat "$settings")" = "mute = yes" ] || fail "the settings file changed under another program's lock: $(cat "$settings")"
+  free_lock
 fi
 if [ "$mode" = keys ]; then
   for state in KeyUp KeyDown KeyEscape; do

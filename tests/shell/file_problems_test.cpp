@@ -16,6 +16,7 @@
 
 #include "core/maze_store.h"
 #include "core/words.h"
+#include "error_stream.h"
 #include "formats/po.h"
 #include "maze/maze.h"
 #include "platform/tell.h"
@@ -28,18 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// What the program writes on the error stream while it lives.
-class ErrorStream {
- public:
-  ErrorStream() : old_(std::cerr.rdbuf(said_.rdbuf())) {}
-  ~ErrorStream() { std::cerr.rdbuf(old_); }
-  std::string Said() const { return said_.str(); }
-
- private:
-  std::ostringstream said_;
-  std::streambuf* old_;
-};
 
 std::string WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

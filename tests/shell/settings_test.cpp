@@ -1,6 +1,8 @@
 // The settings file: read from a table of good and broken files, and
 // written back one setting at a time through a temporary file.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,11 +13,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "error_stream.h"
 #include "file_faults.h"
 #include "scratch_folder.h"
 #include "core/catalogue.h"
 #include "core/words.h"
 #include "shell/settings.h"
+#include "shell/settings_keeper.h"
 
 namespace {
 
@@ -53,6 +57,8 @@ TEST(Settings, GoodAndBrokenFiles) {
       {"# only a comment\n\n   \n", 0, 100, true, ""},
       {"fullscreen = no\nscale = 3\nmusic-volume = 40\n", 3, 40, false, ""},
       {"  scale=2  \r\n# windows line ends\r\nfullscreen=no\r\n", 2, 100, false, ""},
+      {"\xEF\xBB\xBF" "fullscreen = no\r\nscale = 3\r\n", 3, 100, false, ""},  // an editor's byte order mark
+      {"\xEF\xBB\xBF", 0, 100, true, ""},
       {"scale = 3\nwarp = 9\n", 3, 100, true, "f:2: unknown setting \"warp\""},
       {"scale = 17\nmusic-volume = 5\n", 0, 5, true, "f:1: scale must be a whole number from 0 to 16, not \"17\""},
       {"music-volume = loud\n", 0, 100, true, "f:1: music-volume must be a whole number from 0 to 100"},
@@ -272,6 +278,87 @@ TEST(Settings, WritingASettingRewritesOnlyTheLineThatCounts) {
   EXPECT_EQ(f.Read("settings.conf"), "scale = 7\nfullscreen = no\nscale = 4\n");
 }
 
+// An editor's byte order mark stays before the first line, also when that
+// line is the one rewritten, and the line is found behind it.
+TEST(Settings, RewritingKeepsTheByteOrderMark) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    std::string Text, Rewritten;
+  } cases[] = {
+      {mark + "fullscreen = yes\nscale = 3\n", mark + "fullscreen = no\nscale = 3\n"},
+      {mark + "fullscreen = yes\r\n", mark + "fullscreen = no\r\n"},
+      {mark + "# mine\r\n", mark + "# mine\r\nfullscreen = no\r\n"},
+      {mark, mark + "fullscreen = no\n"},
+  };
+  Settings s;
+  s.FullScreen = false;
+  for (const Case& c : cases) {
+    const std::string rewritten = RewriteSetting(c.Text, RowOf(&Settings::FullScreen), s);
+    EXPECT_EQ(rewritten, c.Rewritten) << c.Text;
+    const SettingsRead back = ParseSettings(rewritten, "f");
+    EXPECT_FALSE(back.Values.FullScreen) << c.Text;
+    EXPECT_TRUE(back.Problems.empty()) << back.Problems[0].Text();
+  }
+}
+
+// A write-back never makes a file the next start would refuse whole: the
+// file stays as it was, and every setting in it still counts.
+TEST(Settings, AWriteNeverGrowsTheFilePastWhatIsRead) {
+  const std::size_t line = std::string("mute = yes\n").size();
+  struct Case {
+    std::size_t Size;  // of the file before M is written into it, on a line of its own at the end
+    bool Written;
+  } cases[] = {{MaxSettingsBytes - line, true}, {MaxSettingsBytes - line + 1, false}, {MaxSettingsBytes - 6, false}};
+  for (const Case& c : cases) {
+    Folder f;
+    const std::string start = "scale = 3\n#";
+    const std::string text = start + std::string(c.Size - start.size() - 1, '#') + "\n";
+    const std::string path = f.Write("settings.conf", text);
+    Settings s;
+    s.Mute = true;
+    std::string error;
+    EXPECT_EQ(WriteSetting(path, RowOf(&Settings::Mute), s, error), c.Written) << c.Size;
+    const SettingsRead back = ReadSettings(path);
+    EXPECT_TRUE(back.Problems.empty()) << back.Problems[0].Text();
+    EXPECT_EQ(back.Values.Scale, 3) << c.Size;
+    EXPECT_EQ(back.Values.Mute, c.Written) << c.Size;
+    if (!c.Written) {
+      EXPECT_EQ(error, path + ": would be larger than " + std::to_string(MaxSettingsBytes) + " bytes");
+      EXPECT_EQ(f.Read("settings.conf"), text);
+    }
+  }
+}
+
+// A read-only settings file is the player's way of freezing them: it is not
+// replaced, also through a link, and keeps its mode.
+TEST(Settings, AReadOnlyFileIsNotWritten) {
+  struct Case {
+    mode_t Mode;
+    bool Linked, Written;
+  } cases[] = {{0444, false, false}, {0400, false, false}, {0444, true, false}, {0644, false, true}, {0644, true, true}};
+  for (const Case& c : cases) {
+    Folder f;
+    const std::string real = f.Write("real.conf", "scale = 3\n");
+    chmod(real.c_str(), c.Mode);
+    std::string path = real;
+    if (c.Linked) {
+      path = (f.Path / "settings.conf").string();
+      fs::create_symlink("real.conf", path);
+    }
+    Settings s;
+    s.Mute = true;
+    std::string error;
+    EXPECT_EQ(WriteSetting(path, RowOf(&Settings::Mute), s, error), c.Written) << c.Mode << " " << c.Linked;
+    EXPECT_EQ(f.Read("real.conf"), c.Written ? "scale = 3\nmute = yes\n" : "scale = 3\n") << c.Mode << " " << c.Linked;
+    if (!c.Written) {
+      EXPECT_EQ(error, path + ": is read-only");
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.Mode);
+  }
+}
+
 TEST(Settings, AFileTooLargeGivesOneMessageAndTheDefaults) {
   Folder f;
   const std::string text = "scale = 3\n" + std::string(MaxSettingsBytes, '#');
@@ -470,3 +557,103 @@ TEST(Settings, TheDocumentsListEverySetting) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lock another program takes to write the settings: held on the folder
+// for as long as this lives, or until Free.
+class OtherProgramsLock {
+ public:
+  explicit OtherProgramsLock(const fs::path& folder) : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY)) {
+    EXPECT_EQ(flock(fd_, LOCK_EX), 0);
+  }
+  ~OtherProgramsLock() { Free(); }
+  void Free() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+// The game notes a change and goes on while another program holds the
+// file's lock; once the lock is free the newest values land, those the
+// command line gave stay out, and nothing is said.
+TEST(SettingsKeeper, ChangesWaitForTheLockWithoutHoldingUpTheGame) {
+  Folder f;
+  const std::string text = "scale = 3\nmute = no\n";
+  const std::string path = f.Write("settings.conf", text);
+  const Settings kept = ReadSettings(path).Values;
+  Settings now = kept;
+  now.Scale = 5;  // --scale 5
+  const ErrorStream stream;
+  OtherProgramsLock other(f.Path);
+  SettingsKeeper keeper(path, kept, now);
+  // M three times and the music quieter twice: each call returns while the lock is held.
+  for (const bool mute : {true, false, true}) {
+    now.Mute = mute;
+    keeper.Changed(now);
+  }
+  for (const int volume : {90, 80}) {
+    now.MusicVolume = volume;
+    keeper.Changed(now);
+  }
+  EXPECT_EQ(f.Read("settings.conf"), text);
+  other.Free();
+  keeper.Finish(std::chrono::minutes(10));
+  EXPECT_EQ(f.Read("settings.conf"), "scale = 3\nmute = yes\nmusic-volume = 80\n");
+  EXPECT_EQ(stream.Said(), "");
+  // A change after the end starts the writer again.
+  now.Mute = false;
+  keeper.Changed(now);
+  keeper.Finish(std::chrono::minutes(10));
+  EXPECT_EQ(f.Read("settings.conf"), "scale = 3\nmute = no\nmusic-volume = 80\n");
+}
+
+// The program's end waits for another program's lock no longer than it is
+// told, and says that the change is not kept.
+TEST(SettingsKeeper, TheEndGivesUpOnALockThatIsNotFreed) {
+  Folder f;
+  const std::string path = f.Write("settings.conf", "mute = no\n");
+  const ErrorStream stream;
+  const OtherProgramsLock other(f.Path);
+  Settings now;
+  SettingsKeeper keeper(path, now, now);
+  now.Mute = true;
+  keeper.Changed(now);
+  keeper.Finish(std::chrono::milliseconds(0));
+  EXPECT_EQ(f.Read("settings.conf"), "mute = no\n");
+  EXPECT_EQ(stream.Said(), "zorblix: the settings are not kept: " + path + ": another program kept it locked\n");
+}
+
+// A file the keeper may not write is said once a run, not at every key;
+// the file stays as the player left it.
+TEST(SettingsKeeper, WhyAChangeIsNotKeptIsSaidOnce) {
+  struct Case {
+    std::string Text;
+    mode_t Mode;
+    std::string Why;
+  } cases[] = {
+      {"scale = 3\n", 0444, ": is read-only"},
+      {"scale = 3\n" + std::string(MaxSettingsBytes - 20, '#') + "\n", 0644,
+       ": would be larger than " + std::to_string(MaxSettingsBytes) + " bytes"},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    const std::string path = f.Write("settings.conf", c.Text);
+    chmod(path.c_str(), c.Mode);
+    const ErrorStream stream;
+    Settings now;
+    SettingsKeeper keeper(path, now, now);
+    for (const bool mute : {true, false, true}) {
+      now.Mute = mute;
+      keeper.Changed(now);
+      keeper.Finish(std::chrono::minutes(10));
+    }
+    EXPECT_EQ(stream.Said(), "zorblix: the settings are not kept: " + path + c.Why + "\n");
+    EXPECT_EQ(f.Read("settings.conf"), c.Text);
+  }
+}
