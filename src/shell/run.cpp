@@ -66,6 +66,7 @@ int RunGame(RunOptions options, const RunHooks& hooks) {
     // Without a window the demo's keys are the script; with none, the
     // program ends at its first poll.
     h->SetKeyScript(demo.Runs, true);
+    h->KeepsLog = false;
     headless = h.get();
     base = std::move(h);
   } else {
