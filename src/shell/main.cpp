@@ -1,6 +1,13 @@
 // The desktop's entry: reads the settings file and the command line, and
 // runs the game (shell/run.cpp) in a window, or headless.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -12,6 +19,7 @@
 #include "core/numbers.h"
 #include "core/words.h"
 #include "formats/text.h"
+#include "platform/heap_bytes.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/tell.h"
 #include "platform/user_files.h"
@@ -170,6 +178,32 @@ std::string FindData(const std::string& named) {
   return data.Found;
 }
 
+// A developer's switch, not the player's: ZORBLIX_HEAP_LOG=FILE writes
+// "tick bytes" to FILE every HeapLogTicks ticks, the bytes the program
+// holds on its heap (platform/heap_bytes.h). The soak (tools/soak) judges the
+// memory by these lines: taken by the game at its own ticks, they are the
+// same for a demo however busy the machine is. The lines are made on the
+// stack and written straight to the file, so that the log itself holds no
+// memory to be counted. False when the file cannot be written, after saying so.
+constexpr long long HeapLogTicks = 10;
+bool LogHeap(RunHooks& hooks) {
+  const char* path = std::getenv("ZORBLIX_HEAP_LOG");
+  if (!path || !*path) return true;
+  const int log = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);  // closed as the program ends
+  if (log < 0) {
+    Tell("cannot write the heap log " + ShownPath(path) + ": " + std::strerror(errno));
+    return false;
+  }
+  hooks.AfterTick = [log, told = false](long long tick) mutable {
+    if (tick % HeapLogTicks != 0) return;
+    char line[48];
+    const int length = std::snprintf(line, sizeof line, "%lld %zu\n", tick, HeapBytes());
+    if (write(log, line, static_cast<std::size_t>(length)) != length && !told)
+      told = true, Tell(std::string("cannot write the heap log: ") + std::strerror(errno));
+  };
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,5 +227,6 @@ int main(int argc, char** argv) {
     options.Sdl.TickMs = tickMs;
     return MakeSdlBackend(options.Sdl);
   };
+  if (!LogHeap(hooks)) return CannotGoOn;
   return RunGame(options.Run, hooks);
 }

@@ -101,6 +101,7 @@ void OpenBackend(Run& run) {
     // Without a window the demo's keys are the script; with none, the
     // program ends at its first poll.
     h->SetKeyScript(run.Played.Runs, true);
+    h->KeepsLog = false;
     run.Headless = h.get();
     run.Base = std::move(h);
   } else {

@@ -1,17 +1,21 @@
 // zorblix-soak: plays Zorblix for a long time with a random player at the
-// keys and watches the program from outside. Each seed becomes a demo of
-// random key holds of random lengths — arrows, the speed keys, F11 with F9,
-// F5, Esc and Enter — which the game replays headless with --timedemo (best
-// built with the sanitizers). Every run must end by itself with status 0,
-// print no sanitizer report, and keep its resident memory level as the game
-// goes on; with --broken-levels each run plays mazes of random cell codes
-// instead of the real levels.
+// keys and watches the program. Each seed becomes a demo of random key holds
+// of random lengths — arrows, the speed keys, F11 with F9, F5, Esc and Enter
+// — which the game replays headless with --timedemo (best built with the
+// sanitizers). Every run must end by itself with status 0, print no
+// sanitizer report, and keep its heap level as the game goes on; with
+// --broken-levels each run plays mazes of random cell codes instead of the
+// real levels.
 //
-// Memory is measured against the game's own progress, not the clock: the
-// run writes its trace, whose last line tells how many ticks are done, and
-// each sample of resident memory is taken with that count. A slow or busy
-// machine then changes how many samples there are, never which tick a
-// sample belongs to.
+// The memory is the game's own figure, taken at its own ticks: run with
+// ZORBLIX_HEAP_LOG=FILE, the game writes the bytes it holds on its heap
+// every ten ticks (shell/main.cpp). A demo's figures are then the same on a
+// quiet machine and a busy one, and so is the verdict. Everything the game
+// keeps for good it makes before its first tick ends (in a time demo no
+// music or instrument is loaded: the headless backend only notes the
+// pieces' names), so from the first figure of a run on its heap must not
+// grow at all unless --max-growth or --max-rise allow it. The clock only
+// stops a run that has hung.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -51,9 +55,8 @@ constexpr const char* Usage =
     "  --first-seed N     the first seed (default 1)\n"
     "  --broken-levels    play mazes of random cell codes instead of the level files\n"
     "  --timeout S        a run that takes longer than S seconds has hung (default 600)\n"
-    "  --max-growth MB    resident memory may grow this much after a run's first quarter of ticks\n"
-    "                     (default 8), and by no more than 128 bytes a tick on top of that\n"
-    "  --max-rise BYTES   over all runs, memory may rise this much a tick after the first quarters (default 768)\n";
+    "  --max-growth BYTES a run's heap may hold this many bytes more than at its first figure (default 0)\n"
+    "  --max-rise BYTES   and this many more for each tick after it (default 0)\n";
 
 struct Options {
   std::string Game;
@@ -62,8 +65,8 @@ struct Options {
   std::uint64_t FirstSeed = 1;
   bool BrokenLevels = false;
   double Timeout = 600;
-  long MaxGrowthMb = 8;
-  int MaxBytesPerTick = 768;
+  long long MaxGrowth = 0;
+  long long MaxRise = 0;
 };
 
 // Each option with a value: how it is read into the options.
@@ -77,8 +80,8 @@ const ValueOption ValueOptions[] = {
     {"--seeds", [](std::string_view v, Options& o) { return ParseNumber(v, o.Seeds) && o.Seeds > 0; }},
     {"--first-seed", [](std::string_view v, Options& o) { return ParseNumber(v, o.FirstSeed); }},
     {"--timeout", [](std::string_view v, Options& o) { return ParseNumber(v, o.Timeout) && o.Timeout > 0; }},
-    {"--max-growth", [](std::string_view v, Options& o) { return ParseNumber(v, o.MaxGrowthMb) && o.MaxGrowthMb > 0; }},
-    {"--max-rise", [](std::string_view v, Options& o) { return ParseNumber(v, o.MaxBytesPerTick) && o.MaxBytesPerTick > 0; }},
+    {"--max-growth", [](std::string_view v, Options& o) { return ParseNumber(v, o.MaxGrowth) && o.MaxGrowth >= 0; }},
+    {"--max-rise", [](std::string_view v, Options& o) { return ParseNumber(v, o.MaxRise) && o.MaxRise >= 0; }},
 };
 
 // Returns -1 to go on, or the exit status to end with.
@@ -163,30 +166,6 @@ void WriteRandomLevels(const fs::path& dir, std::uint64_t seed) {
   }
 }
 
-long ResidentKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return 0;
-}
-
-// The tick of the last whole line of the trace: the ticks the run has done
-// so far (0 before its first line).
-long long TraceTicks(const fs::path& trace) {
-  std::ifstream in(trace, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-  if (size <= 0) return 0;
-  const std::streamoff from = std::max<std::streamoff>(0, size - 4096);
-  std::string tail(static_cast<std::size_t>(size - from), '\0');
-  in.seekg(from);
-  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-  const std::size_t lineEnd = tail.rfind('\n');
-  if (lineEnd == std::string::npos) return 0;
-  const std::size_t at = tail.rfind("{\"tick\":", lineEnd);
-  return at == std::string::npos ? 0 : std::atoll(tail.c_str() + at + 8);
-}
-
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -194,35 +173,82 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
+// The game's heap at one of its ticks, as it wrote it to the heap log.
+struct HeapSample {
+  long long Tick;
+  long long Bytes;
+};
+
+// The lines "tick bytes" of the heap log, ticks rising; a line that is not
+// one is the game's fault, said with its line number.
+std::vector<HeapSample> ReadHeapLog(const fs::path& path, std::vector<std::string>& faults) {
+  std::vector<HeapSample> samples;
+  std::ifstream in(path);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::istringstream fields(line);
+    HeapSample s{};
+    std::string rest;
+    if (!(fields >> s.Tick >> s.Bytes) || (fields >> rest) || s.Bytes < 0 ||
+        (!samples.empty() && s.Tick <= samples.back().Tick)) {
+      faults.push_back(path.filename().string() + ":" + std::to_string(number) + ": not \"tick bytes\" after the last: " +
+                       line);
+      break;
+    }
+    samples.push_back(s);
+  }
+  return samples;
+}
+
 struct RunResult {
   long long Ticks = 0;
   double Seconds = 0;
-  long PeakKb = 0, QuarterKb = 0, EndKb = 0;
-  // How memory went with the ticks after the first quarter: the sums of a
-  // straight line's fit, kept to be pooled over all runs (kB against ticks).
-  double Sxy = 0, Sxx = 0;
+  std::vector<HeapSample> Heap;
+  long long Growth = 0;  // the most the heap held above its first figure
   std::vector<std::string> Faults;
 };
 
-// The sanitizers' settings for the game: a small quarantine, so that memory
-// freed lately and held back to catch a use after its free is not taken for
-// growth (the default holds up to 256 MB, filled at the pace of the
-// machine; what the quarantine still holds is enough to catch a use just
-// after a free), and the system libraries' own leaks left out of the report.
+// The game writes a figure at least this often (every ten ticks).
+constexpr long long LogGap = 100;
+
+// The heap from the run's first figure on: it may stand no higher than
+// that, but for what --max-growth and --max-rise allow. A leak of a byte a
+// tick shows within ten ticks; a log that stops before the run's end is a
+// fault too, as a leak could hide after it.
+void JudgeHeap(const Options& o, RunResult& r) {
+  const long long last = r.Heap.empty() ? 0 : r.Heap.back().Tick;
+  if (r.Faults.empty() && r.Ticks - last > LogGap)
+    r.Faults.push_back("the heap log (ZORBLIX_HEAP_LOG) stops at tick " + std::to_string(last) + " of the " +
+                       std::to_string(r.Ticks) + " played");
+  if (r.Heap.empty()) return;
+  const HeapSample& first = r.Heap.front();
+  bool told = false;
+  for (const HeapSample& s : r.Heap) {
+    r.Growth = std::max(r.Growth, s.Bytes - first.Bytes);
+    const long long allowed = o.MaxGrowth + o.MaxRise * (s.Tick - first.Tick);
+    if (s.Bytes - first.Bytes > allowed && !told) {
+      told = true;
+      r.Faults.push_back("the heap grew from " + std::to_string(first.Bytes) + " bytes at tick " +
+                         std::to_string(first.Tick) + " to " + std::to_string(s.Bytes) + " at tick " +
+                         std::to_string(s.Tick) + " (more than " + std::to_string(allowed) + "): a leak");
+    }
+  }
+}
+
+// The system libraries' own leaks are left out of LeakSanitizer's report.
+// AddressSanitizer keeps its whole quarantine: the heap's figure leaves out
+// what it holds back to catch a use after a free.
 void SetSanitizerOptions() {
-  std::string asan = "quarantine_size_mb=1";
-  if (const char* given = std::getenv("ASAN_OPTIONS")) asan += std::string(":") + given;  // the later wins
-  setenv("ASAN_OPTIONS", asan.c_str(), 1);
   if (!std::getenv("LSAN_OPTIONS"))
     setenv("LSAN_OPTIONS", ("suppressions=" + std::string(ZORBLIX_LSAN_SUPPRESSIONS)).c_str(), 1);
 }
 
-// Runs the game on one demo and watches it: memory every 50 ms with the
-// ticks done at that moment, the clock against the timeout, then its status
-// and what it printed.
+// Runs the game on one demo: its heap log, its status and what it printed.
+// The clock only stops a run that has hung; it measures nothing.
 RunResult Run(const Options& o, const fs::path& work, const fs::path& demoFile, const fs::path& levels) {
   RunResult r;
-  const fs::path out = work / "stdout", err = work / "stderr", trace = work / "trace.jsonl";
+  const fs::path out = work / "stdout", err = work / "stderr", heapLog = work / "heap.log";
+  fs::remove(heapLog);
   const pid_t pid = fork();
   if (pid == 0) {
     if (!levels.empty() && chdir(levels.c_str()) != 0) _exit(127);
@@ -231,72 +257,24 @@ RunResult Run(const Options& o, const fs::path& work, const fs::path& demoFile, 
     if (o1 < 0 || o2 < 0) _exit(127);
     dup2(o1, 1);
     dup2(o2, 2);
-    execl(o.Game.c_str(), o.Game.c_str(), "--timedemo", demoFile.c_str(), "--trace", trace.c_str(),
-          static_cast<char*>(nullptr));
+    setenv("ZORBLIX_HEAP_LOG", heapLog.c_str(), 1);
+    execl(o.Game.c_str(), o.Game.c_str(), "--timedemo", demoFile.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid < 0) {
     r.Faults.push_back("cannot start the game");
     return r;
   }
-  struct Sample {
-    long long Tick;
-    long Kb;
-  };
-  std::vector<Sample> samples;
   const auto start = std::chrono::steady_clock::now();
   int status = 0;
   bool hung = false;
-  for (;;) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (done == pid) {
-      r.Seconds = at;
-      break;
-    }
-    // The memory first, then the ticks: the memory of a sample is never
-    // that of a later tick than the one it is counted at.
-    const long kb = ResidentKb(pid);
-    const long long tick = TraceTicks(trace);
-    if (kb > 0 && tick > 0) samples.push_back({tick, kb});
-    if (at > o.Timeout && !hung) {
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    r.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (r.Seconds > o.Timeout && !hung) {
       hung = true;
       kill(pid, SIGKILL);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  const long long traced = TraceTicks(trace);
-  fs::remove(trace);
-  for (const Sample& s : samples) r.PeakKb = std::max(r.PeakKb, s.Kb);
-  if (!samples.empty()) {
-    r.EndKb = samples.back().Kb;
-    // The first quarter of the ticks sees the program come up and its
-    // caches fill; after it the memory should stay level however long the
-    // game goes on. A little growth is allowed for, plus far less a tick
-    // than a leak of anything the game makes every tick.
-    const long long quarter = std::max(traced, samples.back().Tick) / 4;
-    const Sample* from = nullptr;
-    for (const Sample& s : samples)
-      if (s.Tick >= quarter) {
-        from = &s;
-        break;
-      }
-    r.QuarterKb = from ? from->Kb : 0;
-    const long long later = from ? samples.back().Tick - from->Tick : 0;
-    if (from) {
-      double n = 0, t = 0, m = 0;
-      for (const Sample* s = from; s <= &samples.back(); ++s) n += 1, t += s->Tick, m += s->Kb;
-      for (const Sample* s = from; s <= &samples.back(); ++s) {
-        r.Sxy += (s->Tick - t / n) * (s->Kb - m / n);
-        r.Sxx += (s->Tick - t / n) * (s->Tick - t / n);
-      }
-    }
-    const long allowedKb = o.MaxGrowthMb * 1024 + static_cast<long>(later / 8);
-    if (from && r.EndKb - r.QuarterKb > allowedKb)
-      r.Faults.push_back("resident memory grew from " + std::to_string(r.QuarterKb / 1024) + " MB at tick " +
-                         std::to_string(from->Tick) + " to " + std::to_string(r.EndKb / 1024) + " MB at tick " +
-                         std::to_string(samples.back().Tick) + " (more than " + std::to_string(allowedKb / 1024) +
-                         " MB)");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 
   const std::string printed = ReadText(out), said = ReadText(err);
@@ -305,10 +283,12 @@ RunResult Run(const Options& o, const fs::path& work, const fs::path& demoFile, 
   else if (WEXITSTATUS(status) != 0) r.Faults.push_back("status " + std::to_string(WEXITSTATUS(status)));
   for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "UndefinedBehaviorSanitizer"})
     if (said.find(mark) != std::string::npos) r.Faults.push_back(std::string("sanitizer report (") + mark + ")");
-  if (!r.Faults.empty() && !said.empty()) r.Faults.push_back("its stderr:\n" + said.substr(0, 4000));
   const std::size_t at = printed.find("ticks ");
   if (at != std::string::npos) r.Ticks = std::atoll(printed.c_str() + at + 6);
   else if (r.Faults.empty()) r.Faults.push_back("no tick count printed");
+  r.Heap = ReadHeapLog(heapLog, r.Faults);
+  JudgeHeap(o, r);
+  if (!r.Faults.empty() && !said.empty()) r.Faults.push_back("its stderr:\n" + said.substr(0, 4000));
   return r;
 }
 
@@ -331,13 +311,10 @@ int main(int argc, char** argv) {
   // Each seed's demo has polls for about its share of the ticks: a tick of
   // play polls once to four times (the speed), a sequence or the menu many
   // times, and the random player loses his games fast, so that a run polls
-  // some fifteen times a tick in all. A run long in ticks lets a leak show
-  // above the memory's ups and downs. More seeds follow until the ticks are played.
+  // some fifteen times a tick in all. More seeds follow until the ticks are played.
   const long long share = std::max<long long>(1000, o.Ticks / o.Seeds);
   const long long pollsPerRun = 20 * share;
-  long long ticks = 0;
-  long peakKb = 0;
-  double sxy = 0, sxx = 0;
+  long long ticks = 0, peak = 0, growth = 0;
   int runs = 0, failed = 0;
   for (std::uint64_t seed = o.FirstSeed; ticks < o.Ticks || runs < o.Seeds; ++seed) {
     const fs::path demoFile = work / ("seed-" + std::to_string(seed) + ".demo");
@@ -351,13 +328,15 @@ int main(int argc, char** argv) {
     const RunResult r = Run(o, work, demoFile, levels);
     ++runs;
     ticks += r.Ticks;
-    peakKb = std::max(peakKb, r.PeakKb);
-    sxy += r.Sxy;
-    sxx += r.Sxx;
-    std::printf("seed %llu: %lld ticks in %.1f s, resident %ld MB after the first quarter of ticks, %+ld kB by the "
-                "end, peak %ld MB%s\n",
-                static_cast<unsigned long long>(seed), r.Ticks, r.Seconds, r.QuarterKb / 1024, r.EndKb - r.QuarterKb,
-                r.PeakKb / 1024, r.Faults.empty() ? "" : ": FAILED");
+    growth = std::max(growth, r.Growth);
+    std::printf("seed %llu: %lld ticks in %.1f s", static_cast<unsigned long long>(seed), r.Ticks, r.Seconds);
+    if (!r.Heap.empty()) {
+      const HeapSample &first = r.Heap.front(), &last = r.Heap.back();
+      peak = std::max(peak, first.Bytes + r.Growth);
+      std::printf(", heap %lld bytes at tick %lld, %+lld at tick %lld, at most %+lld", first.Bytes, first.Tick,
+                  last.Bytes - first.Bytes, last.Tick, r.Growth);
+    }
+    std::printf("%s\n", r.Faults.empty() ? "" : ": FAILED");
     std::fflush(stdout);
     if (!r.Faults.empty()) {
       ++failed;
@@ -368,17 +347,13 @@ int main(int argc, char** argv) {
       fs::copy_file(demoFile, fs::temp_directory_path() / kept, fs::copy_options::overwrite_existing, ec);
       std::printf("  the demo: %s\n", (fs::temp_directory_path() / kept).c_str());
     }
-    if (r.Ticks == 0 && r.Faults.empty()) break;  // nothing more can come of more seeds
+    // Nothing more can come of more seeds: a game that plays no tick (one
+    // that cannot start fails every seed alike).
+    if (r.Ticks == 0) break;
   }
   fs::remove_all(work);
-  // A short run cannot tell a small leak from the memory's ups and downs;
-  // the line fitted through the samples of all runs at once (each run
-  // about its own level) can: a leak is memory that rises with the ticks.
-  const double bytesPerTick = sxx > 0 ? 1024 * sxy / sxx : 0;
-  const bool grew = bytesPerTick > o.MaxBytesPerTick;
-  std::printf("soak: %d runs, %lld ticks, peak resident memory %ld MB, %+.0f bytes a tick after the first "
-              "quarters (at most %d): %s\n",
-              runs, ticks, peakKb / 1024, bytesPerTick, o.MaxBytesPerTick, failed || grew ? "FAILED" : "sound");
-  if (grew) std::printf("  resident memory rises with the ticks played: a leak\n");
-  return failed || grew ? 1 : 0;
+  std::printf("soak: %d runs, %lld ticks, heap at most %lld bytes, grown by at most %lld bytes after a run's first "
+              "figure (allowed %lld and %lld a tick): %s\n",
+              runs, ticks, peak, growth, o.MaxGrowth, o.MaxRise, failed ? "FAILED" : "sound");
+  return failed ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "platform/bmp.h"
 
@@ -46,14 +47,17 @@ InputStates HeadlessBackend::PollInput(std::span<const KeyBinding>) {
   return script_[run_].States | keyboard;
 }
 
-void HeadlessBackend::PlayWave(int wave) { Sounds.push_back("wave " + std::to_string(wave)); }
-void HeadlessBackend::PlayMusic(const std::string& file) { Sounds.push_back("music " + file); }
-void HeadlessBackend::StopMusic() { Sounds.push_back("stop music"); }
-void HeadlessBackend::CloseMusic() { Sounds.push_back("close music"); }
+void HeadlessBackend::Log(std::string sound) {
+  if (KeepsLog) Sounds.push_back(std::move(sound));
+}
+void HeadlessBackend::PlayWave(int wave) { Log("wave " + std::to_string(wave)); }
+void HeadlessBackend::PlayMusic(const std::string& file) { Log("music " + file); }
+void HeadlessBackend::StopMusic() { Log("stop music"); }
+void HeadlessBackend::CloseMusic() { Log("close music"); }
 
 void HeadlessBackend::Sleep(int ms) {
   if (ms < 0) ms = 0;
-  Sleeps.push_back(ms);
+  if (KeepsLog) Sleeps.push_back(ms);
   SleptMs += ms;
   VirtualUs += static_cast<std::int64_t>(ms) * 1000;
 }

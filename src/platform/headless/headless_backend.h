@@ -55,12 +55,18 @@ class HeadlessBackend : public Backend {
   std::vector<int> Sleeps;          // every sleep, in order
   std::vector<std::string> Sounds;  // "wave 3", "music level1.mid", "stop music", "close music"
   std::vector<std::string> Errors;
+  // Whether Sleeps and Sounds are kept: the tests look at them; the
+  // program's own runs (a time demo, --headless) keep neither, as they grow
+  // with every tick played and a run may go on for hours.
+  bool KeepsLog = true;
   bool CursorShown = true;
   // A poll beyond this many ends the program, so a scenario that waits for
   // a key it never gets fails instead of hanging.
   long long MaxPolls = 50'000'000;
 
  private:
+  void Log(std::string sound);
+
   std::vector<KeyRun> script_;
   std::size_t run_ = 0;
   long long usedInRun_ = 0;
