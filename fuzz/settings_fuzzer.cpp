@@ -18,7 +18,11 @@ namespace {
 
 const std::string Path = "settings.conf";
 
+// An editor's byte order mark stands before the first line, and is no part of it.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 std::vector<std::string_view> Lines(std::string_view text) {
+  if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
   std::vector<std::string_view> lines;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
@@ -71,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string after = RewriteSetting(text, key, values);
   const SettingsRead back = ParseSettings(after, Path);
   if (!(back.Values == values)) Found("the file written back reads otherwise than written", after);
+  if (text.starts_with(ByteOrderMark) != std::string_view(after).starts_with(ByteOrderMark))
+    Found("the byte order mark lost or added", after);
   const std::vector<std::string_view> now = Lines(after);
   if (now.size() != old.size() && now.size() != old.size() + 1) Found("lines lost or added", after);
   // At most the setting's own line differs, or it is added at the end.
