@@ -94,6 +94,20 @@ function portKeyOf(e) {
     (k.modifier === 'alt' ? e.altKey : k.modifier === 'ctrl' ? e.ctrlKey : !browsers));
 }
 
+// A key of the game's, down or up: kept until the program has started, then
+// given to it at once.
+function giveKey(e, down) {
+  if (earlyKeys) {
+    keep(earlyKeys, e.code, down);
+    return;
+  }
+  const i = keyIndex.get(e.code);
+  if (i === undefined) return;
+  e.preventDefault();
+  Module._zx_key(i, down ? 1 : 0);
+  endRest();
+}
+
 window.addEventListener('keydown', (e) => {
   controls.keyUsed();
   if (!game.started) {
@@ -110,24 +124,6 @@ window.addEventListener('keydown', (e) => {
     if (!e.repeat && Module._zx_port_key) Module._zx_port_key(portKey.index);
     return;
   }
-  if (earlyKeys) {
-    if (!e.repeat) keep(earlyKeys, e.code, true);
-    return;
-  }
-  const i = keyIndex.get(e.code);
-  if (i === undefined) return;
-  e.preventDefault();
-  Module._zx_key(i, 1);
-  endRest();
+  if (!(earlyKeys && e.repeat)) giveKey(e, true);
 });
-window.addEventListener('keyup', (e) => {
-  if (earlyKeys) {
-    keep(earlyKeys, e.code, false);
-    return;
-  }
-  const i = keyIndex.get(e.code);
-  if (i === undefined) return;
-  e.preventDefault();
-  Module._zx_key(i, 0);
-  endRest();
-});
+window.addEventListener('keyup', (e) => giveKey(e, false));

@@ -162,6 +162,31 @@ bool IsStale(const std::filesystem::directory_entry& entry, long owner) {
   return !ec && std::filesystem::file_time_type::clock::now() - written > UnwrittenFor;
 }
 
+// A new temporary file beside target (NAME.part-PID-N: a name no other
+// write uses), with the mode and owner of the file it stands for, if any
+// (the owner first: a change of owner clears the set-id bits the mode may
+// give back). Its descriptor, or -1 with errno set; EEXIST when every
+// temporary name is taken.
+int OpenTemporary(const std::string& target, const struct stat* old, std::string& temporary) {
+  static std::atomic<unsigned> count{0};
+  for (int tries = 0; tries < 100; ++tries) {
+    temporary = target + std::string(TemporaryMark) + std::to_string(getpid()) + "-" + std::to_string(count++);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd >= 0 && old &&
+        ((fchown(fd, old->st_uid, old->st_gid) != 0 && errno != EPERM) || fchmod(fd, old->st_mode & 07777) != 0)) {
+      const int why = errno;
+      close(fd);
+      unlink(temporary.c_str());
+      errno = why;
+      return -1;
+    }
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
 
 bool IsWriteProtected(const std::string& path) {
@@ -200,25 +225,13 @@ bool WriteUserFile(const std::string& path, std::string_view bytes, FileError& e
   if (exists && !S_ISREG(old.st_mode)) return fail({FileFault::NotRegular, "is not a regular file"});
   if (exists && existing == Existing::Keep) return fail(SystemError(EEXIST));
 
-  // A name no other write uses: this program's id and a count.
-  static std::atomic<unsigned> count{0};
   std::string temporary;
-  int fd = -1;
-  for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-    temporary = target + std::string(TemporaryMark) + std::to_string(getpid()) + "-" + std::to_string(count++);
-    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return fail(SystemError(errno));
-  }
+  const int fd = OpenTemporary(target, exists ? &old : nullptr, temporary);
   // Every temporary name taken (the folder's, not the file's): no fault of the name asked for.
-  if (fd < 0) return fail({FileFault::System, std::strerror(EEXIST)});
+  if (fd < 0 && errno == EEXIST) return fail({FileFault::System, std::strerror(EEXIST)});
+  if (fd < 0) return fail(SystemError(errno));
 
-  int why = 0;
-  if (exists) {
-    // The owner first: a change of owner clears the set-id bits the mode may give back.
-    if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) why = errno;
-    if (!why && fchmod(fd, old.st_mode & 07777) != 0) why = errno;
-  }
-  if (!why) why = WriteAll(fd, bytes);
+  int why = WriteAll(fd, bytes);
   if (!why && fsync(fd) != 0) why = errno;
   if (close(fd) != 0 && !why) why = errno;
   if (!why) {
@@ -270,27 +283,6 @@ namespace {
 // pipe), and is written there, never replaced.
 bool IsSystemName(const std::string& path) { return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0; }
 
-// A new temporary file beside target with old's mode and owner; its
-// descriptor, or -1 with errno set.
-int OpenTemporary(const std::string& target, const struct stat& old, std::string& temporary) {
-  static std::atomic<unsigned> count{0};
-  for (int tries = 0; tries < 100; ++tries) {
-    temporary = target + std::string(TemporaryMark) + std::to_string(getpid()) + "-" + std::to_string(count++);
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd >= 0 && ((fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) || fchmod(fd, old.st_mode & 07777) != 0)) {
-      const int why = errno;
-      close(fd);
-      unlink(temporary.c_str());
-      errno = why;
-      return -1;
-    }
-    return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
 // A file's place once its links are followed, for comparing names of files not there yet.
 std::filesystem::path Resolved(const std::string& path) {
   std::error_code ec;
@@ -336,7 +328,7 @@ bool OutputFile::Open(const std::string& path) {
   if (fd_ < 0 && errno == EEXIST) {
     // What an earlier run killed before its game started left beside it goes first.
     RemoveStaleTemporaries(FolderOf(target_), std::filesystem::path(target_).filename().string());
-    fd_ = OpenTemporary(target_, old, temporary_);
+    fd_ = OpenTemporary(target_, &old, temporary_);
   }
   if (fd_ < 0) return refuse(std::strerror(errno));
   return true;
